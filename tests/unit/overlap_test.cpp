@@ -1,0 +1,46 @@
+// The overlap test behind every collision.
+#include <gtest/gtest.h>
+
+#include "play/sprite.h"
+
+namespace {
+
+SDL_Rect r(int x, int y, int w, int h) {
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+    return rect;
+}
+
+struct OverlapCase {
+    const char* name;
+    SDL_Rect a;
+    SDL_Rect b;
+    bool expected;
+};
+
+class OverlapTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlapTest, IsInclusiveAndSymmetric) {
+    const OverlapCase& c = GetParam();
+    EXPECT_EQ(overlaps(c.a, c.b), c.expected);
+    EXPECT_EQ(overlaps(c.b, c.a), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapTest,
+    ::testing::Values(
+        OverlapCase{"CornerContact", r(0, 0, 10, 10), r(10, 10, 5, 5), true},
+        OverlapCase{"OneColumnApart", r(0, 0, 10, 10), r(11, 0, 5, 5), false},
+        OverlapCase{"OneRowApart", r(0, 0, 10, 10), r(0, 11, 5, 5), false},
+        OverlapCase{"PointInsideInclusiveExtent", r(5, 5, 0, 0), r(0, 0, 5, 5), true},
+        OverlapCase{"PointJustOutside", r(6, 5, 0, 0), r(0, 0, 5, 5), false},
+        OverlapCase{"Nested", r(2, 2, 3, 3), r(0, 0, 10, 10), true},
+        // 32760 + 100 lies past 16 bits: a wrapped sum would be negative and miss.
+        OverlapCase{"SumPastSixteenBits", r(32760, 0, 100, 10), r(32767, 0, 1, 1), true},
+        OverlapCase{"NegativeCoordinates", r(-20, -20, 10, 10), r(-10, -10, 5, 5), true}),
+    [](const ::testing::TestParamInfo<OverlapCase>& p) { return p.param.name; });
+
+}  // namespace

@@ -1,0 +1,34 @@
+# Shared by ./play and ./check: installs the Debian packages that are missing,
+# then configures and builds in build/. Sourced, not run.
+set -euo pipefail
+
+QUARVIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QUARVIX_BUILD="$QUARVIX_ROOT/build"
+
+quarvix_install_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if [ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" != "installed" ]; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Options before "--target" go to the configure step, the rest to the build.
+quarvix_build() {
+    local configure=() build=()
+    while [ $# -gt 0 ] && [ "$1" != "--target" ]; do configure+=("$1"); shift; done
+    build=("$@")
+    cmake -S "$QUARVIX_ROOT" -B "$QUARVIX_BUILD" "${configure[@]}" >/dev/null
+    cmake --build "$QUARVIX_BUILD" -j "$(nproc)" "${build[@]}"
+}
+
+QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev)
+QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
+    x11-utils valgrind imagemagick desktop-file-utils appstream)
