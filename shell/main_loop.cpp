@@ -1,7 +1,5 @@
 // One pass of the main loop: drain the events, run the current state's frame,
 // then hold the pass to its 40 ms by busy-waiting on the tick count.
-#include <cstdio>
-
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
@@ -13,7 +11,10 @@ SDL_Event event;  // one record, reused by every poll
 
 void saveScreenshot() {
     // A file that can't be written gives no message: the player only loses the picture.
-    SDL_SaveBMP_RW(screen, SDL_RWFromFile("screenshot.bmp", "wb"), 1);
+    SDL_RWops* file = SDL_RWFromFile("screenshot.bmp", "wb");
+    if (file != nullptr) {
+        SDL_SaveBMP_RW(screen, file, 1);
+    }
 }
 
 void handleEvent(const SDL_Event& e) {
