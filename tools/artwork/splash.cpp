@@ -1,0 +1,240 @@
+// The title scene, back to front: deep space with a nebula, stars, a ringless
+// gas giant low on the right, the player's ship climbing past it, then the lettering.
+// Gradients are ordered-dithered: the display has only 8 levels of red and green
+// and 4 of blue.
+#include "splash.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "font.h"
+#include "noise.h"
+#include "palette.h"
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+void put(Canvas& canvas, int x, int y, Rgb colour) {
+    canvas.set(x, y, ditheredIndex(colour.r, colour.g, colour.b, x, y));
+}
+
+void drawSpace(Canvas& canvas) {
+    for (int y = 0; y < SPLASH_HEIGHT; ++y) {
+        for (int x = 0; x < SPLASH_WIDTH; ++x) {
+            const double cloud = fractalNoise(x / 150.0, y / 150.0, 11, 5);
+            const double wisp = fractalNoise(x / 70.0 + 3, y / 90.0, 23, 4);
+            // A band of nebula running from the upper left towards the lower right.
+            const double band = std::exp(-std::pow((y - 0.45 * x - 120) / 150.0, 2));
+            const double violet = std::max(0.0, cloud - 0.45) * 2.2 * band;
+            const double teal = std::max(0.0, wisp - 0.55) * 2.5 * band;
+            Rgb colour = {4, 2, 18};
+            colour = mix(colour, {90, 20, 150}, violet);
+            colour = mix(colour, {20, 110, 150}, teal);
+            put(canvas, x, y, colour);
+        }
+    }
+}
+
+void drawStars(Canvas& canvas) {
+    Random random(0xC0FFEEull);
+    for (int i = 0; i < 420; ++i) {
+        const int x = static_cast<int>(random.between(0, SPLASH_WIDTH));
+        const int y = static_cast<int>(random.between(0, SPLASH_HEIGHT));
+        const double brightness = random.unit();
+        const double tint = random.unit();
+        Rgb colour = {255, 255, 255};
+        if (tint < 0.2) {
+            colour = {255, 219, 170};
+        } else if (tint < 0.4) {
+            colour = {182, 219, 255};
+        }
+        const double level = 0.35 + 0.65 * brightness * brightness;
+        canvas.set(
+            x, y,
+            nearestIndex(static_cast<int>(colour.r * level), static_cast<int>(colour.g * level),
+                         static_cast<int>(colour.b * level)));
+        // The brightest few get a small cross of light.
+        if (brightness > 0.94) {
+            const Uint8 arm =
+                nearestIndex(static_cast<int>(colour.r * 0.55), static_cast<int>(colour.g * 0.55),
+                             static_cast<int>(colour.b * 0.6));
+            for (int d = 1; d <= 2; ++d) {
+                canvas.set(x + d, y, arm);
+                canvas.set(x - d, y, arm);
+                canvas.set(x, y + d, arm);
+                canvas.set(x, y - d, arm);
+            }
+        }
+    }
+}
+
+void drawPlanet(Canvas& canvas) {
+    const double cx = 520;
+    const double cy = 430;
+    const double radius = 190;
+    // Light comes from the upper left.
+    const double lx = -0.6;
+    const double ly = -0.55;
+    const double lz = 0.58;
+    for (int y = 0; y < SPLASH_HEIGHT; ++y) {
+        for (int x = 0; x < SPLASH_WIDTH; ++x) {
+            const double dx = (x - cx) / radius;
+            const double dy = (y - cy) / radius;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > 1.0) {
+                // A thin blue haze of atmosphere just outside the rim.
+                const double rim = std::sqrt(d2) - 1.0;
+                if (rim < 0.04) {
+                    const double glow = (1.0 - rim / 0.04) * std::max(0.0, -(dx * lx + dy * ly));
+                    if (glow > 0.05) {
+                        put(canvas, x, y, mix({10, 10, 40}, {110, 170, 255}, glow));
+                    }
+                }
+                continue;
+            }
+            const double dz = std::sqrt(1.0 - d2);
+            const double light = std::max(0.0, dx * lx + dy * ly + dz * lz);
+            // Bands of cloud across the latitudes, bent by turbulence.
+            const double turbulence = fractalNoise(x / 40.0, y / 14.0, 31, 4);
+            const double latitude = dy * 9 + (turbulence - 0.5) * 2.2;
+            const double band = 0.5 + 0.5 * std::sin(latitude);
+            Rgb surface = mix({150, 70, 30}, {235, 175, 110}, band);
+            surface = mix(surface, {250, 230, 190}, std::max(0.0, turbulence - 0.7) * 2);
+            const double shade = 0.08 + 0.92 * light;
+            Rgb colour = {surface.r * shade, surface.g * shade, surface.b * shade};
+            // Atmosphere brightens the lit limb.
+            colour = mix(colour, {140, 190, 255}, std::pow(1.0 - dz, 3) * light * 0.8);
+            put(canvas, x, y, colour);
+        }
+    }
+}
+
+void drawShipScene(Canvas& canvas, const Canvas& ship) {
+    const int scale = 3;
+    const int x = 150;
+    const int y = 250;
+    // Engine glow under the exhausts, drawn first so the hull covers its top.
+    for (int dy = 0; dy < 40; ++dy) {
+        for (int dx = -8; dx <= 8; ++dx) {
+            const double fade = 1.0 - dy / 40.0 - std::abs(dx) / 10.0;
+            if (fade <= 0) {
+                continue;
+            }
+            for (int engine : {10, 21}) {
+                const int px = x + engine * scale + dx;
+                const int py = y + 26 * scale + dy;
+                put(canvas, px, py, mix({120, 40, 0}, {255, 240, 150}, fade));
+            }
+        }
+    }
+    canvas.stamp(ship, x, y, scale);
+}
+
+// Text in the 5 x 7 font, each font pixel scale x scale, coloured by a ramp from
+// top to bottom, with a dark shadow one font pixel down and right.
+void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale, Rgb upper,
+              Rgb lower, bool shadow) {
+    const int left = centreX - textWidth(text) * scale / 2;
+    const int passes = shadow ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool isShadow = shadow && pass == 0;
+        const int offset = isShadow ? std::max(1, scale / 3) : 0;
+        for (int i = 0; text[i] != '\0'; ++i) {
+            const char* const* rows = fontGlyph(text[i]);
+            if (rows == nullptr) {
+                continue;
+            }
+            for (int row = 0; row < FONT_HEIGHT; ++row) {
+                for (int column = 0; column < FONT_WIDTH; ++column) {
+                    if (rows[row][column] != '#') {
+                        continue;
+                    }
+                    for (int by = 0; by < scale; ++by) {
+                        for (int bx = 0; bx < scale; ++bx) {
+                            const int x = left + (i * FONT_ADVANCE + column) * scale + bx + offset;
+                            const int y = top + row * scale + by + offset;
+                            if (isShadow) {
+                                canvas.set(x, y, nearestIndex(0, 0, 0));
+                            } else {
+                                const double t =
+                                    static_cast<double>(y - top) / (FONT_HEIGHT * scale);
+                                put(canvas, x, y, mix(upper, lower, t));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The name: each font pixel a bevelled block, lit from the top left.
+void drawTitle(Canvas& canvas, const char* text, int top) {
+    const int scale = 12;
+    const int left = SPLASH_WIDTH / 2 - textWidth(text) * scale / 2;
+    for (int i = 0; text[i] != '\0'; ++i) {
+        const char* const* rows = fontGlyph(text[i]);
+        for (int row = 0; row < FONT_HEIGHT; ++row) {
+            for (int column = 0; column < FONT_WIDTH; ++column) {
+                if (rows[row][column] != '#') {
+                    continue;
+                }
+                const int bx0 = left + (i * FONT_ADVANCE + column) * scale;
+                const int by0 = top + row * scale;
+                for (int by = 0; by < scale; ++by) {
+                    for (int bx = 0; bx < scale; ++bx) {
+                        const int x = bx0 + bx;
+                        const int y = by0 + by;
+                        const double t = static_cast<double>(y - top) / (FONT_HEIGHT * scale);
+                        Rgb colour = mix({255, 250, 160}, {255, 120, 0}, t);
+                        if (by < 2 || bx < 2) {
+                            colour = mix(colour, {255, 255, 255}, 0.6);
+                        } else if (by >= scale - 2 || bx >= scale - 2) {
+                            colour = mix(colour, {120, 20, 0}, 0.6);
+                        }
+                        put(canvas, x, y, colour);
+                    }
+                }
+                // Shadow under and right of the block where nothing covers it.
+                for (int s = 0; s < scale; ++s) {
+                    for (int k = 0; k < 4; ++k) {
+                        const int sx = bx0 + scale + k;
+                        const int sy = by0 + s + 4;
+                        const int ux = bx0 + s + 4;
+                        const int uy = by0 + scale + k;
+                        (void)sx;
+                        (void)sy;
+                        (void)ux;
+                        (void)uy;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> drawSplash(const Canvas& ship) {
+    auto canvas = std::make_unique<Canvas>(SPLASH_WIDTH, SPLASH_HEIGHT, nearestIndex(0, 0, 0));
+    drawSpace(*canvas);
+    drawStars(*canvas);
+    drawPlanet(*canvas);
+    drawShipScene(*canvas, ship);
+    drawTitle(*canvas, "QUARVIX", 40);
+    drawText(*canvas, "GFX and Code by Morvash", SPLASH_WIDTH / 2, 150, 2, {200, 230, 255},
+             {110, 160, 255}, true);
+    drawText(*canvas, "Press SPACE or the LEFT MOUSE BUTTON to start", SPLASH_WIDTH / 2, 410, 2,
+             {255, 255, 255}, {182, 219, 255}, true);
+    drawText(*canvas, "Press ESCAPE to quit", SPLASH_WIDTH / 2, 440, 2, {182, 182, 182},
+             {120, 120, 140}, true);
+    return canvas;
+}

@@ -1,0 +1,160 @@
+// Grids of the ship, the enemy and the four bullets. Each character is one pixel;
+// '.' is see-through. The ship is cold steel and blue, nose up; the enemy a violet
+// alien with yellow eyes and red legs, so the two never read alike.
+#include "sprites.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "palette.h"
+
+namespace {
+
+std::unique_ptr<Canvas> fromGrid(const std::vector<std::string>& grid,
+                                 std::initializer_list<Ink> inks) {
+    auto canvas = std::make_unique<Canvas>(static_cast<int>(grid.front().size()),
+                                           static_cast<int>(grid.size()), TRANSPARENT);
+    drawGrid(*canvas, 0, 0, grid, inks);
+    return canvas;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> drawShip() {
+    // clang-format off
+    const auto grid = checkedGrid({
+        "...............WW...............",
+        "...............LL...............",
+        "..............LWWL..............",
+        "..............GLLG..............",
+        "..............GLLG..............",
+        ".............GbBBbG.............",
+        ".............GbBBbG.............",
+        ".............GBBBBG.............",
+        ".............GBBBBG.............",
+        "............DGBBBBGD............",
+        "............DGLLLLGD............",
+        "...W........DGLWWLGD........W...",
+        "...L.......DGGLWWLGGD.......L...",
+        "...L.......DGRLWWLRGD.......L...",
+        "...G......DGGRLWWLRGGD......G...",
+        "...G.....DGGLRLWWLRLGGD.....G...",
+        "..DGD...DGGLLRLWWLRLLGGD...DGD..",
+        "..DGD..DGGLLWRLWWLRWLLGGD..DGD..",
+        "..DGD.DGGLLWWLLLLLLWWLLGGD.DGD..",
+        "..DGDDGGLLWWLGGLLGGLWWLLGGDDGD..",
+        "..DGGGGLLWWLGGDGGDGGLWWLLGGGGD..",
+        ".DGGGGLLLLLGGDDGGDDGGLLLLLGGGGD.",
+        "DGRRRRRGGGGGDDDGGDDDGGGGGRRRRRGD",
+        "DDDDDDDDDGGDD.DDDD.DDGGDDDDDDDDD",
+        ".........DOOD......DOOD.........",
+        ".........OYYO......OYYO.........",
+        "..........OO........OO..........",
+    });
+    // clang-format on
+    return fromGrid(grid, {{'W', 255, 255, 255},
+                           {'L', 182, 182, 170},
+                           {'G', 109, 109, 170},
+                           {'D', 36, 36, 85},
+                           {'B', 0, 109, 255},
+                           {'b', 146, 219, 255},
+                           {'R', 219, 36, 0},
+                           {'O', 255, 146, 0},
+                           {'Y', 255, 255, 85}});
+}
+
+std::unique_ptr<Canvas> drawEnemy() {
+    // clang-format off
+    const auto grid = checkedGrid({
+        "................................",
+        ".........dddddddddddddd.........",
+        ".......ddpppPPPPPPPPpppdd.......",
+        ".....ddpppPPLLLLLLLLPPpppdd.....",
+        "....dpppPPLLLWWLLWWLLLPPpppd....",
+        "...dppPPPPLLLLLLLLLLLLPPPPppd...",
+        "..dppPPPPPPLLLLLLLLLLPPPPPPppd..",
+        ".dppPPPPPPPPPPPPPPPPPPPPPPPPppd.",
+        "dppPGGPPPPPPPGGPPGGPPPPPPPGGPppd",
+        "dpPGYYGPPPPPGYYGGYYGPPPPPGYYGPpd",
+        "dpPGYYGPPPPPGYYGGYYGPPPPPGYYGPpd",
+        "dppPGGPPPPPPPGGPPGGPPPPPPPGGPppd",
+        ".dppPPPPPPPPPPPPPPPPPPPPPPPPppd.",
+        "..ddpPPPPPPPPPPPPPPPPPPPPPPpdd..",
+        "...dddppPPPPPPPPPPPPPPPPppddd...",
+        "...R..dddpppppddddpppppddd..R...",
+        "..RR....ddddd.R..R.ddddd....RR..",
+        "..R....RR.....R..R.....RR....R..",
+        ".RR....R......R..R......R....RR.",
+        ".R....RR.....RR..RR.....RR....R.",
+        ".R....R......R....R......R....R.",
+        ".R....R..................R....R.",
+    });
+    // clang-format on
+    return fromGrid(grid, {{'d', 73, 0, 85},
+                           {'p', 109, 0, 170},
+                           {'P', 146, 36, 170},
+                           {'L', 182, 109, 255},
+                           {'W', 219, 182, 255},
+                           {'G', 0, 146, 0},
+                           {'Y', 219, 255, 0},
+                           {'R', 219, 36, 0}});
+}
+
+std::unique_ptr<Canvas> drawBullet(int level) {
+    const std::initializer_list<Ink> inks = {
+        {'W', 255, 255, 255}, {'Y', 255, 255, 85},  {'O', 255, 146, 0},
+        {'R', 219, 36, 0},    {'c', 146, 255, 255}, {'C', 0, 182, 255},
+        {'g', 182, 255, 85},  {'G', 0, 219, 0},     {'E', 0, 109, 0}};
+    // clang-format off
+    switch (level) {
+        case 1:
+            return fromGrid(checkedGrid({
+                "WW",
+                "WW",
+                "YY",
+                "YY",
+                "OO",
+                "RR",
+            }), inks);
+        case 2:
+            return fromGrid(checkedGrid({
+                ".cc.",
+                "cWWc",
+                "cWWc",
+                "cWWc",
+                "CccC",
+                ".CC.",
+                ".CC.",
+                "..C.",
+            }), inks);
+        case 3:
+            return fromGrid(checkedGrid({
+                "..gg..",
+                ".gWWg.",
+                "gWWWWg",
+                "gWWWWg",
+                "GgWWgG",
+                "GgggGG",
+                ".GggG.",
+                ".GGGG.",
+                "..EE..",
+                "..E...",
+            }), inks);
+        default:
+            return fromGrid(checkedGrid({
+                "...YY...",
+                "..YWWY..",
+                ".YWWWWY.",
+                "YWWWWWWY",
+                "YWWWWWWY",
+                "OYWWWWYO",
+                "OOYYYYOO",
+                "ROOYYOOR",
+                ".ROOOOR.",
+                ".RROORR.",
+                "..RRRR..",
+                "...RR...",
+            }), inks);
+    }
+    // clang-format on
+}
