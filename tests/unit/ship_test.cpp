@@ -1,0 +1,289 @@
+// The ship on its own: what its constructor sets, the reload rule and placement
+// of fire, the full bullet pool, the bullet picture in use, and the bullets' motion.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "play/ship.h"
+#include "shell/platform.h"
+
+namespace {
+
+// The clock as fire sees it: a script of answers, one per read, the last repeated.
+std::vector<Uint32> clockScript;
+std::size_t clockReads = 0;
+
+Uint32 scriptedTicks() {
+    const std::size_t i = clockReads < clockScript.size() ? clockReads : clockScript.size() - 1;
+    ++clockReads;
+    return clockScript[i];
+}
+
+void setClock(Uint32 now) {
+    clockScript = {now};
+    clockReads = 0;
+}
+
+SDL_Surface* makeSurface(int w, int h, Uint8 fill) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+    SDL_FillRect(surface, nullptr, fill);
+    return surface;
+}
+
+int activeBullets(Ship& ship) {
+    int n = 0;
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        n += ship.bullets()[i].isActive();
+    }
+    return n;
+}
+
+class ShipTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        platform.ticks = scriptedTicks;
+        shipPicture = makeSurface(33, 24, 1);
+        firstBullet = makeSurface(5, 9, 2);
+        secondBullet = makeSurface(8, 12, 3);
+    }
+    void TearDown() override {
+        platform = sdlPlatform();
+        SDL_FreeSurface(secondBullet);
+        SDL_FreeSurface(firstBullet);
+        SDL_FreeSurface(shipPicture);
+    }
+    // A ship made at tick `createdAt`, standing at (x, y).
+    Ship* makeShip(Uint32 createdAt, int x = 300, int y = 400) {
+        setClock(createdAt);
+        Ship* s = new Ship(shipPicture, firstBullet);
+        s->setPosition(static_cast<Sint16>(x), static_cast<Sint16>(y));
+        return s;
+    }
+    SDL_Surface* shipPicture = nullptr;
+    SDL_Surface* firstBullet = nullptr;
+    SDL_Surface* secondBullet = nullptr;
+};
+
+TEST_F(ShipTest, StartsWithSixLivesNoScoreItsPictureAndEveryBulletFree) {
+    // Built over memory full of set bytes: every flag the constructor leaves alone shows.
+    alignas(Ship) unsigned char storage[sizeof(Ship)];
+    std::memset(storage, 1, sizeof storage);
+    setClock(1000);
+    Ship* s = new (storage) Ship(shipPicture, firstBullet);
+    EXPECT_EQ(s->lives(), 6);
+    EXPECT_EQ(s->score(), 0);
+    EXPECT_EQ(s->image, shipPicture);
+    EXPECT_EQ(s->rect().w, 33);
+    EXPECT_EQ(s->rect().h, 24);
+    EXPECT_EQ(activeBullets(*s), 0);
+    EXPECT_EQ(clockReads, 1u) << "the reload clock starts at creation";
+    s->~Ship();
+}
+
+struct ReloadCase {
+    const char* name;
+    Uint32 createdAt;
+    Uint32 firedAt;
+    bool fires;
+};
+
+class ShipReloadTest : public ShipTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ShipReloadTest, FirstShotNeedsMoreThan400MsSinceCreation) {
+    const ReloadCase& c = GetParam();
+    Ship* s = makeShip(c.createdAt);
+    setClock(c.firedAt);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), c.fires ? 1 : 0);
+    delete s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShipReloadTest,
+    ::testing::Values(ReloadCase{"AtOnce", 5000, 5000, false},
+                      ReloadCase{"After400", 5000, 5400, false},
+                      ReloadCase{"After401", 5000, 5401, true},
+                      ReloadCase{"MuchLater", 5000, 90000, true},
+                      // The difference is unsigned: the counter wrapping changes nothing.
+                      ReloadCase{"After400AcrossTheWrap", 0xFFFFFF00u, 0x00000090u, false},
+                      ReloadCase{"After401AcrossTheWrap", 0xFFFFFF00u, 0x00000091u, true}),
+    [](const ::testing::TestParamInfo<ReloadCase>& p) { return p.param.name; });
+
+TEST_F(ShipTest, ReloadCountsFromTheLastShot) {
+    Ship* s = makeShip(0);
+    setClock(401);
+    s->fire();
+    setClock(801);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), 1) << "400 ms after the last shot";
+    setClock(802);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), 2) << "401 ms after the last shot";
+    delete s;
+}
+
+TEST_F(ShipTest, LastShotTimeIsReadAfterThePlacement) {
+    Ship* s = makeShip(0);
+    // Reads: the reload test at 401, then the shot's own time at 1000.
+    clockScript = {401, 1000};
+    clockReads = 0;
+    s->fire();
+    ASSERT_EQ(activeBullets(*s), 1);
+    EXPECT_EQ(clockReads, 2u);
+
+    // 400 after the second read: no shot, though 999 have passed since the first.
+    setClock(1400);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), 1);
+    EXPECT_EQ(clockReads, 1u) << "a refused shot reads the clock once";
+    setClock(1401);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), 2);
+    delete s;
+}
+
+struct PlacementCase {
+    const char* name;
+    int shipX, shipY;
+    int shipW;  // the ship picture is shipW x 24
+    int bulletW, bulletH;
+    int bulletX, bulletY;  // where the bullet starts
+};
+
+class ShipPlacementTest : public ShipTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(ShipPlacementTest, BulletStartsCentredOnTheShipsTopEdge) {
+    const PlacementCase& c = GetParam();
+    SDL_Surface* picture = makeSurface(c.shipW, 24, 1);
+    SDL_Surface* bulletPicture = makeSurface(c.bulletW, c.bulletH, 2);
+    setClock(0);
+    Ship s(picture, bulletPicture);
+    s.setPosition(static_cast<Sint16>(c.shipX), static_cast<Sint16>(c.shipY));
+    setClock(401);
+    s.fire();
+    const Sprite& bullet = s.bullets()[0];
+    EXPECT_EQ(bullet.isActive(), 1);
+    EXPECT_EQ(bullet.image, bulletPicture);
+    EXPECT_EQ(bullet.rect().x, c.bulletX);
+    EXPECT_EQ(bullet.rect().y, c.bulletY);
+    EXPECT_EQ(bullet.rect().w, c.bulletW);
+    EXPECT_EQ(bullet.rect().h, c.bulletH);
+    SDL_FreeSurface(bulletPicture);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShipPlacementTest,
+    ::testing::Values(
+        // x = ship.x + ship.w / 2 - bullet.w / 2, each halving dropping its remainder.
+        PlacementCase{"EvenOverEven", 300, 400, 32, 8, 12, 312, 388},
+        PlacementCase{"OddOverOdd", 300, 400, 33, 5, 9, 314, 391},
+        PlacementCase{"OddShipEvenBullet", 300, 400, 33, 8, 9, 312, 391},
+        PlacementCase{"EvenShipOddBullet", 300, 400, 32, 7, 9, 313, 391},
+        PlacementCase{"BulletWiderThanShip", 300, 400, 1, 9, 9, 296, 391},
+        PlacementCase{"AtTheLeftEdge", 0, 456, 33, 5, 9, 14, 447},
+        // The sums are formed in int and stored in 16 bits.
+        PlacementCase{"XPastSixteenBits", 32767, 400, 33, 5, 9, -32755, 391},
+        PlacementCase{"YPastSixteenBits", 300, -32768, 33, 5, 9, 314, 32759}),
+    [](const ::testing::TestParamInfo<PlacementCase>& p) { return p.param.name; });
+
+TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
+    Ship* s = makeShip(0);
+    Uint32 now = 0;
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        now += 401;
+        setClock(now);
+        s->fire();
+    }
+    ASSERT_EQ(activeBullets(*s), POOL_SIZE);
+    Sprite before[POOL_SIZE];
+    std::memcpy(before, s->bullets(), sizeof before);
+
+    const Uint32 lastShot = now;
+    setClock(lastShot + 401);
+    s->fire();
+    EXPECT_EQ(std::memcmp(before, s->bullets(), sizeof before), 0) << "no bullet changed";
+
+    // Had the dropped request restarted the reload, this shot would wait another 400 ms.
+    s->bullets()[6].move(0, -100);
+    s->bullets()[6].setActive(0);
+    s->fire();
+    EXPECT_EQ(activeBullets(*s), POOL_SIZE);
+    EXPECT_EQ(s->bullets()[6].rect().y, 400 - 9);
+    delete s;
+}
+
+TEST_F(ShipTest, FreedBulletKeepsItsPictureAndPlaceUntilTakenAgain) {
+    Ship* s = makeShip(0);
+    setClock(401);
+    s->fire();
+    Sprite& bullet = s->bullets()[0];
+    bullet.move(0, -100);
+    bullet.setActive(0);
+    EXPECT_EQ(bullet.image, firstBullet);
+    EXPECT_EQ(bullet.rect().x, 314);
+    EXPECT_EQ(bullet.rect().y, 391 - 100);
+    EXPECT_EQ(bullet.rect().w, 5);
+
+    // Taken again: the slot gets the picture and place of the new shot.
+    s->setBulletImage(secondBullet);
+    s->setPosition(100, 420);
+    setClock(802);
+    s->fire();
+    EXPECT_EQ(bullet.isActive(), 1);
+    EXPECT_EQ(bullet.image, secondBullet);
+    EXPECT_EQ(bullet.rect().x, 100 + 16 - 4);
+    EXPECT_EQ(bullet.rect().y, 420 - 12);
+    delete s;
+}
+
+TEST_F(ShipTest, NewBulletPictureOnlyForLaterShots) {
+    Ship* s = makeShip(0);
+    setClock(401);
+    s->fire();
+    s->setBulletImage(secondBullet);
+    const Sprite& inFlight = s->bullets()[0];
+    EXPECT_EQ(inFlight.image, firstBullet);
+    EXPECT_EQ(inFlight.rect().w, 5);
+    EXPECT_EQ(inFlight.rect().h, 9);
+
+    setClock(802);
+    s->fire();
+    const Sprite& next = s->bullets()[1];
+    EXPECT_EQ(next.image, secondBullet);
+    // Placed by the new picture's 8 x 12 size.
+    EXPECT_EQ(next.rect().x, 300 + 16 - 4);
+    EXPECT_EQ(next.rect().y, 400 - 12);
+    EXPECT_EQ(next.rect().w, 8);
+    EXPECT_EQ(next.rect().h, 12);
+    delete s;
+}
+
+TEST_F(ShipTest, OnlyActiveBulletsMoveAndAreDrawn) {
+    Ship* s = makeShip(0);
+    setClock(401);
+    s->fire();
+    setClock(802);
+    s->setPosition(200, 400);
+    s->fire();
+    s->bullets()[0].setActive(0);
+
+    s->moveBullets();
+    EXPECT_EQ(s->bullets()[0].rect().y, 391) << "a free bullet stays";
+    EXPECT_EQ(s->bullets()[1].rect().y, 391 - 8);
+    EXPECT_EQ(s->bullets()[1].rect().x, 214);
+
+    SDL_Surface* display = makeSurface(640, 480, 0);
+    s->drawBullets(display);
+    const Uint8* pixels = static_cast<const Uint8*>(display->pixels);
+    EXPECT_EQ(pixels[383 * display->pitch + 214], 2) << "the active bullet is drawn";
+    EXPECT_EQ(pixels[391 * display->pitch + 314], 0) << "the free one is not";
+    SDL_FreeSurface(display);
+    delete s;
+}
+
+}  // namespace
