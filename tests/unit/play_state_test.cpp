@@ -1,0 +1,460 @@
+// The play state: its set-up from the picture files, the fatal loading failures
+// and what the exit handler's teardown then finds, Escape in the Loading pass, the
+// game-over frame, and one ordinary frame drawn where its updates left things.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "display/hud.h"
+#include "play/play_public.h"
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+#include "tests/unit/play_fixture.h"
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+// The dying child's standard error holds this text somewhere.
+class ContainsText : public ::testing::MatcherInterface<const std::string&> {
+  public:
+    explicit ContainsText(std::string wanted) : text(std::move(wanted)) {}
+    bool MatchAndExplain(const std::string& s, ::testing::MatchResultListener*) const override {
+        return s.find(text) != std::string::npos;
+    }
+    void DescribeTo(std::ostream* os) const override { *os << "contains \"" << text << '"'; }
+    void DescribeNegationTo(std::ostream* os) const override {
+        *os << "does not contain \"" << text << '"';
+    }
+
+  private:
+    std::string text;
+};
+
+::testing::Matcher<const std::string&> HasSubstr(const std::string& text) {
+    return ::testing::MakeMatcher(new ContainsText(text));
+}
+
+Uint32 now = 0;
+Uint32 tickStep = 0;  // how far the clock moves on each read
+int flips = 0;
+SDL_Surface* flipped = nullptr;
+
+Uint32 fakeTicks() {
+    const Uint32 t = now;
+    now += tickStep;
+    return t;
+}
+int countingFlip(SDL_Surface* surface) {
+    ++flips;
+    flipped = surface;
+    return 0;
+}
+Uint8 noKeys[SDLK_LAST];
+Uint8* fakeKeyState() {
+    return noKeys;
+}
+Uint8 stillMouse(int* dx, int* dy) {
+    *dx = 0;
+    *dy = 0;
+    return 0;
+}
+
+struct NamedPicture {
+    const char* name;
+    SDL_Surface** image;
+};
+
+// The play pictures in load order.
+const NamedPicture pictures[] = {
+    {"nums", &numsImage},          {"score", &scoreImage},
+    {"lives", &livesImage},        {"ship", &shipImage},
+    {"bullet1", &bulletImages[0]}, {"bullet2", &bulletImages[1]},
+    {"bullet3", &bulletImages[2]}, {"bullet4", &bulletImages[3]},
+    {"enemy", &enemyImage},        {"destructions", &destructionsImage},
+};
+
+// Names of the play state's pictures and objects that exist now, in load order.
+std::string existing() {
+    std::string names;
+    auto add = [&names](const char* name) {
+        names += names.empty() ? "" : " ";
+        names += name;
+    };
+    for (const NamedPicture& p : pictures) {
+        if (*p.image != nullptr) {
+            add(p.name);
+        }
+    }
+    if (ship != nullptr) {
+        add("player");
+    }
+    if (enemies != nullptr) {
+        add("enemies");
+    }
+    if (explosions != nullptr) {
+        add("explosions");
+    }
+    return names;
+}
+
+bool keyedWithMagenta(const SDL_Surface* image) {
+    return (image->flags & SDL_SRCCOLORKEY) != 0 && image->format->colorkey == colourKey;
+}
+
+class PlayStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start(defaultPlayPictures()); }
+    void start(const std::vector<PlayPicture>& files) {
+        dir = new PlayPictureDir(files);
+        openTestDisplay();
+        now = 10000;
+        tickStep = 0;
+        flips = 0;
+        flipped = nullptr;
+        platform.ticks = fakeTicks;
+        platform.flip = countingFlip;
+        platform.keyState = fakeKeyState;
+        platform.relativeMouse = stillMouse;
+        gameState = Loading;
+        quitRequested = false;
+        scoreLabelRect = SDL_Rect{};
+        livesLabelRect = SDL_Rect{};
+    }
+    void TearDown() override {
+        teardownPlay();
+        closeTestDisplay();
+        platform = sdlPlatform();
+        gameState = Title;
+        quitRequested = false;
+        keyState = nullptr;
+        delete dir;
+    }
+    PlayPictureDir* dir = nullptr;
+};
+
+TEST_F(PlayStateTest, SetUpLoadsEveryPictureKeyedInTheDisplayFormat) {
+    enterPlay();
+    EXPECT_EQ(gameState, Playing);
+    const std::vector<PlayPicture> files = defaultPlayPictures();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SDL_Surface* image = *pictures[i].image;
+        ASSERT_NE(image, nullptr) << pictures[i].name;
+        EXPECT_EQ(image->w, files[i].w) << pictures[i].name;
+        EXPECT_EQ(image->h, files[i].h) << pictures[i].name;
+        EXPECT_EQ(image->format->BitsPerPixel, 8) << pictures[i].name << ": display format";
+        EXPECT_TRUE(keyedWithMagenta(image)) << pictures[i].name;
+        EXPECT_NE(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u) << pictures[i].name;
+    }
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->image, shipImage);
+    EXPECT_EQ(ship->lives(), 6);
+    EXPECT_NE(enemies, nullptr);
+    EXPECT_NE(explosions, nullptr);
+    EXPECT_EQ(livesLabelRect.x, 0);
+    EXPECT_EQ(livesLabelRect.y, 5);
+    EXPECT_EQ(scoreLabelRect.x, 540);
+    EXPECT_EQ(scoreLabelRect.y, 5);
+
+    // The ship's first bullets take the first bullet picture.
+    now += 401;
+    ship->fire();
+    EXPECT_EQ(ship->bullets()[0].image, bulletImages[0]);
+}
+
+TEST_F(PlayStateTest, SetUpDrawsNothingAndDoesNotFlip) {
+    SDL_FillRect(screen, nullptr, 7);
+    enterPlay();
+    EXPECT_EQ(flips, 0);
+    int changed = 0;
+    for (int y = 0; y < screen->h; ++y) {
+        for (int x = 0; x < screen->w; ++x) {
+            changed += screenPixel(x, y) != 7;
+        }
+    }
+    EXPECT_EQ(changed, 0) << "the display still shows what was there before";
+}
+
+TEST_F(PlayStateTest, TeardownReleasesEverythingAndCanRunAgain) {
+    enterPlay();
+    teardownPlay();
+    EXPECT_EQ(existing(), "");
+    teardownPlay();
+    EXPECT_EQ(existing(), "");
+}
+
+struct StartCase {
+    const char* name;
+    int w, h;  // the ship picture
+    int x, y;  // where the ship starts
+};
+
+class StartPositionTest : public PlayStateTest, public ::testing::WithParamInterface<StartCase> {
+  protected:
+    void SetUp() override {
+        std::vector<PlayPicture> files = defaultPlayPictures();
+        pictureNamed(files, "ship.bmp").w = GetParam().w;
+        pictureNamed(files, "ship.bmp").h = GetParam().h;
+        start(files);
+    }
+};
+
+// x = 640 / 2 + w / 2 (plus: right of the middle), y = 480 - h.
+TEST_P(StartPositionTest, ShipStartsRightOfTheMiddleOnTheBottomEdge) {
+    const StartCase& c = GetParam();
+    enterPlay();
+    EXPECT_EQ(ship->rect().x, c.x);
+    EXPECT_EQ(ship->rect().y, c.y);
+    EXPECT_EQ(ship->rect().w, c.w);
+    EXPECT_EQ(ship->rect().h, c.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartPositionTest,
+                         ::testing::Values(StartCase{"Even32x24", 32, 24, 336, 456},
+                                           StartCase{"Odd33", 33, 24, 336, 456},
+                                           StartCase{"Odd31", 31, 24, 335, 456},
+                                           StartCase{"Odd1x1", 1, 1, 320, 479},
+                                           StartCase{"Odd41x50", 41, 50, 340, 430}),
+                         [](const ::testing::TestParamInfo<StartCase>& p) { return p.param.name; });
+
+// --- A picture that can't be loaded ------------------------------------------------
+
+// In the dying child: what reached stdout, the state the exit handler finds, what
+// exists before the teardown and after it.
+std::string capturedStdout;
+
+void reportAtExit() {
+    std::fflush(stdout);
+    std::string out;
+    if (FILE* f = std::fopen(capturedStdout.c_str(), "rb")) {
+        char buffer[256];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            out.append(buffer, n);
+        }
+        std::fclose(f);
+    }
+    bool keyed = true;
+    for (const NamedPicture& p : pictures) {
+        if (*p.image != nullptr) {
+            keyed = keyed && keyedWithMagenta(*p.image);
+        }
+    }
+    const bool labelsSet = scoreLabelRect.x == 540 && scoreLabelRect.y == 5 &&
+                           livesLabelRect.x == 0 && livesLabelRect.y == 5;
+    std::fprintf(stderr, "stdout=[%s]\nstate=%d\nbefore=[%s]\nkeyed=%d\nlabels=%d\n", out.c_str(),
+                 static_cast<int>(gameState), existing().c_str(), keyed ? 1 : 0, labelsSet ? 1 : 0);
+    teardownPlay();
+    std::fprintf(stderr, "after=[%s]\n", existing().c_str());
+}
+
+void enterPlayReportingAtExit(const std::string& stdoutPath) {
+    capturedStdout = stdoutPath;
+    if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr) {
+        std::_Exit(3);
+    }
+    std::atexit(reportAtExit);
+    enterPlay();
+    std::fprintf(stderr, "enterPlay returned\n");
+}
+
+struct MissingCase {
+    const char* file;
+    const char* message;
+    const char* loadedBefore;
+    bool labelsSet;  // the label rectangles are set right after the score label loads
+};
+
+class MissingPictureTest : public PlayStateTest, public ::testing::WithParamInterface<MissingCase> {
+  protected:
+    void SetUp() override { start(playPicturesWithout(GetParam().file)); }
+};
+
+TEST_P(MissingPictureTest, PrintsItsMessageExitsWithOneAndTeardownFreesWhatWasLoaded) {
+    const MissingCase& c = GetParam();
+    const std::string expected = std::string("stdout=[") + c.message + "]\nstate=2\nbefore=[" +
+                                 c.loadedBefore +
+                                 "]\nkeyed=1\nlabels=" + (c.labelsSet ? "1" : "0") + "\nafter=[]\n";
+    EXPECT_EXIT(enterPlayReportingAtExit(dir->path() + "/stdout.txt"), ExitedWithCode(1),
+                HasSubstr(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingPictureTest,
+    ::testing::Values(
+        MissingCase{"nums.bmp", "Can't load number image!", "", false},
+        MissingCase{"score.bmp", "Can't load score image!", "nums", false},
+        MissingCase{"lives.bmp", "Can't load lives image!", "nums score", true},
+        MissingCase{"ship.bmp", "Can't load player image!", "nums score lives", true},
+        MissingCase{"bullet1.bmp", "Can't load bullet image!", "nums score lives ship", true},
+        MissingCase{"bullet2.bmp", "Can't load bullet image!", "nums score lives ship bullet1",
+                    true},
+        MissingCase{"bullet3.bmp", "Can't load bullet image!",
+                    "nums score lives ship bullet1 bullet2", true},
+        MissingCase{"bullet4.bmp", "Can't load bullet image!",
+                    "nums score lives ship bullet1 bullet2 bullet3", true},
+        MissingCase{"enemy.bmp", "Can't load enemy image!",
+                    "nums score lives ship bullet1 bullet2 bullet3 bullet4", true},
+        MissingCase{"destructions.bmp", "Can't load destructions image!",
+                    "nums score lives ship bullet1 bullet2 bullet3 bullet4 enemy", true}),
+    [](const ::testing::TestParamInfo<MissingCase>& p) {
+        std::string name = p.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+// --- Escape in the Loading pass ------------------------------------------------------
+
+int escapesLeft = 0;
+int pollEscapeOnce(SDL_Event* event) {
+    if (escapesLeft == 0) {
+        return 0;
+    }
+    --escapesLeft;
+    std::memset(event, 0, sizeof *event);
+    event->type = SDL_KEYDOWN;
+    event->key.state = SDL_PRESSED;
+    event->key.keysym.sym = SDLK_ESCAPE;
+    return 1;
+}
+
+TEST_F(PlayStateTest, EscapeInTheLoadingPassStillSetsEverythingUp) {
+    escapesLeft = 1;
+    platform.pollEvent = pollEscapeOnce;
+    tickStep = 7;  // lets the pass's wait come to an end
+    runPass();
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(existing(),
+              "nums score lives ship bullet1 bullet2 bullet3 bullet4 enemy destructions player "
+              "enemies explosions");
+    EXPECT_EQ(flips, 0) << "the Loading pass draws nothing";
+
+    cleanup();
+    EXPECT_EQ(existing(), "");
+}
+
+// --- Game over ---------------------------------------------------------------------
+
+[[noreturn]] void unexpectedCall(const char* what) {
+    std::fprintf(stderr, "game-over frame called %s\n", what);
+    std::_Exit(3);
+}
+Uint32 failTicks() {
+    unexpectedCall("ticks");
+}
+Uint8* failKeyState() {
+    unexpectedCall("keyState");
+}
+Uint8 failRelativeMouse(int*, int*) {
+    unexpectedCall("relativeMouse");
+}
+int failFlip(SDL_Surface*) {
+    unexpectedCall("flip");
+}
+int failPoll(SDL_Event*) {
+    unexpectedCall("pollEvent");
+}
+
+int delays = 0;
+Uint32 delayedMs = 0;
+void recordDelay(Uint32 ms) {
+    ++delays;
+    delayedMs += ms;
+}
+
+SDL_Rect shipBefore;
+SDL_Rect bulletBefore;
+constexpr Uint8 BEFORE_FILL = 7;
+
+void reportGameOver() {
+    int changed = 0;
+    for (int y = 0; y < screen->h; ++y) {
+        for (int x = 0; x < screen->w; ++x) {
+            changed += screenPixel(x, y) != BEFORE_FILL;
+        }
+    }
+    const SDL_Rect& s = ship->rect();
+    const SDL_Rect& b = ship->bullets()[0].rect();
+    const bool still = s.x == shipBefore.x && s.y == shipBefore.y && b.x == bulletBefore.x &&
+                       b.y == bulletBefore.y && ship->bullets()[0].isActive();
+    std::fprintf(stderr, "delays=%d total=%u changedPixels=%d still=%d\n", delays, delayedMs,
+                 changed, still ? 1 : 0);
+}
+
+class GameOverTest : public PlayStateTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameOverTest, WaitsOneSecondAndExitsWithZeroReadingAndDrawingNothing) {
+    enterPlay();
+    now += 401;
+    ship->fire();
+    ship->setLives(GetParam());
+    shipBefore = ship->rect();
+    bulletBefore = ship->bullets()[0].rect();
+    SDL_FillRect(screen, nullptr, BEFORE_FILL);
+    delays = 0;
+    delayedMs = 0;
+    platform =
+        Platform{failTicks, recordDelay, failPoll, failKeyState, failRelativeMouse, failFlip};
+    EXPECT_EXIT(
+        {
+            std::atexit(reportGameOver);
+            playFrame();
+            std::fprintf(stderr, "playFrame returned\n");
+        },
+        ExitedWithCode(0), HasSubstr("delays=1 total=1000 changedPixels=0 still=1\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, GameOverTest, ::testing::Values(0, -1, -5),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param == 0 ? std::string("Zero")
+                                                 : "Minus" + std::to_string(-p.param);
+                         });
+
+// --- One ordinary frame ------------------------------------------------------------
+
+TEST_F(PlayStateTest, FrameDrawsEverythingWhereItsUpdatesLeftIt) {
+    enterPlay();
+    // 401 ms on: the ship may fire, and no enemy is due yet (that takes 601).
+    now += 401;
+    ship->fire();
+    const Sprite& bullet = ship->bullets()[0];
+    ASSERT_EQ(bullet.rect().x, 336 + 16 - 2);
+    ASSERT_EQ(bullet.rect().y, 456 - 9);
+
+    // Painted over in the bullet's colour: whatever the frame doesn't clear shows.
+    const Uint32 red = mapColour(255, 0, 0);
+    const Uint32 green = mapColour(0, 255, 0);
+    SDL_FillRect(screen, nullptr, red);
+    playFrame();
+
+    EXPECT_EQ(flips, 1);
+    EXPECT_EQ(flipped, screen);
+    // Drawn where this frame's controlShip left it, 8 pixels higher.
+    EXPECT_EQ(bullet.rect().y, 439);
+    int redPixels = 0;
+    int redInBullet = 0;
+    for (int y = 0; y < screen->h; ++y) {
+        for (int x = 0; x < screen->w; ++x) {
+            if (screenPixel(x, y) == red) {
+                ++redPixels;
+                redInBullet += x >= 350 && x < 355 && y >= 439 && y < 448;
+            }
+        }
+    }
+    EXPECT_EQ(redInBullet, 5 * 9);
+    EXPECT_EQ(redPixels, 5 * 9) << "only the bullet is red: the rest was cleared";
+    int greenInShip = 0;
+    for (int y = 456; y < 480; ++y) {
+        for (int x = 336; x < 368; ++x) {
+            greenInShip += screenPixel(x, y) == green;
+        }
+    }
+    EXPECT_EQ(greenInShip, 32 * 24) << "the ship lies over the stars";
+}
+
+}  // namespace
