@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Installs the build as a packager would (a prefix, and DESTDIR staging), checks what
+# lands where and that the desktop files pass Debian's validators, then runs the
+# installed launcher: in a real window under Xvfb it must give the game the installed
+# pictures and a writable working directory, and headless its own refusals are tried.
+#   install_test.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR APP_ID
+set -euo pipefail
+
+build=$1 src=$2 scratch=$3 app_id=$4
+caption="Quarvix - GFX and Code by Morvash"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*" >&2; exit 77; }
+for tool in Xvfb xdotool desktop-file-validate appstreamcli convert compare groff timeout; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+# Spaces on purpose: every path the launcher handles must survive them.
+prefix="$scratch/prefix with space"
+stage="$scratch/stage dir"
+
+# Polls a command every 0.1 s until it succeeds; false after about seconds.
+wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 10; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- what is installed, and where --------------------------------------------------
+
+check_tree() {
+    local root=$1 f size
+    [ -x "$root/bin/quarvix" ] || fail "no launcher in $root/bin"
+    [ -x "$root/libexec/quarvix/quarvix" ] || fail "no game program in $root/libexec/quarvix"
+    for f in "$src"/images/*.bmp; do
+        cmp -s "$f" "$root/share/quarvix/images/${f##*/}" ||
+            fail "picture ${f##*/} not installed as it is in the tree"
+    done
+    for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+        share/man/man6/quarvix.6; do
+        [ -f "$root/$f" ] || fail "$f not installed"
+    done
+    for size in 32 48 64 128; do
+        [ -f "$root/share/icons/hicolor/${size}x$size/apps/$app_id.png" ] ||
+            fail "no $size x $size icon"
+    done
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+check_tree "$prefix"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+check_tree "$stage/usr"
+[ ! -e "$stage/bin" ] || fail "DESTDIR install put files outside the prefix"
+
+# --- the desktop files ---------------------------------------------------------------
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" ||
+    fail "desktop entry does not validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "metainfo does not validate"
+# groff names every problem it finds on standard error; there must be none.
+man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/quarvix.6" 2>&1)
+[ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+
+# Each icon is the ship, grown by a whole factor and centred on a transparent square:
+# cut out and sampled back down it must give the ship's pixels again, with exactly its
+# opaque pixels, and nothing opaque outside it.
+ship="$src/images/ship.bmp"
+read -r ship_w ship_h < <(identify -format '%w %h\n' "$ship")
+# The alpha channel drawn as a mask, white where opaque: its mean counts the pixels.
+opaque_pixels() { convert "$@" -alpha extract -format '%[fx:round(mean*w*h)]' info:; }
+ship_opaque=$(opaque_pixels "$ship" -alpha off -transparent magenta)
+for size in 32 48 64 128; do
+    icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] ||
+        fail "$size x $size icon is not a PNG of that size"
+    k=$((size / (ship_w > ship_h ? ship_w : ship_h)))
+    [ "$k" -ge 1 ] || continue
+    ox=$(((size - ship_w * k) / 2)) oy=$(((size - ship_h * k) / 2))
+    diff=$(convert "$icon" -background magenta -flatten -crop "$((ship_w * k))x$((ship_h * k))+$ox+$oy" \
+        +repage -sample "${ship_w}x$ship_h!" "$ship" -alpha off -metric AE -compare -format '%[distortion]' info:)
+    [ "$diff" = 0 ] || fail "$size x $size icon: $diff pixels differ from the ship"
+    opaque=$(opaque_pixels "$icon")
+    [ "$opaque" = $((ship_opaque * k * k)) ] ||
+        fail "$size x $size icon: $opaque opaque pixels, the ship scaled makes $((ship_opaque * k * k))"
+done
+
+# --- the launcher in a real window ---------------------------------------------------
+
+xvfb_pid=
+game_pid=
+finish() {
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap finish EXIT
+
+# Xvfb picks a free display itself and writes its number to the file.
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ]; }
+wait_for 10 display_known || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 10 display_answers || fail "Xvfb on $DISPLAY does not answer: $(cat "$scratch/xvfb.log")"
+
+home="$scratch/home with space"
+data="$home/.local/share/quarvix"
+mkdir -p "$data"
+# A link left by an installation that is gone: the launcher must point it anew.
+ln -s "$scratch/gone/images" "$data/images"
+
+(cd / && env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/quarvix" >"$scratch/game.out" 2>&1) &
+game_pid=$!
+window_shown() { xdotool search --name "^$caption\$" >/dev/null 2>&1; }
+wait_for 10 window_shown || fail "no game window: $(cat "$scratch/game.out")"
+# F5 saves the display into the working directory: it must be the player's one, and
+# show the installed title picture (until the title pass draws, it is still black).
+title_saved() {
+    xdotool key F5
+    [ -f "$data/screenshot.bmp" ] &&
+        [ "$(compare -metric AE "$data/screenshot.bmp" "$src/images/splash.bmp" null: 2>&1)" = 0 ]
+}
+wait_for 10 title_saved || fail "no screenshot of the title in $data"
+xdotool key Escape
+game_exited() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for 10 game_exited || fail "the game did not end on Escape"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" = 0 ] || fail "exit status $status after Escape: $(cat "$scratch/game.out")"
+[ "$(readlink "$data/images")" = "$(readlink -f "$prefix/share/quarvix/images")" ] ||
+    fail "images link points at $(readlink "$data/images")"
+
+# --- the launcher's own refusals, headless -------------------------------------------
+
+export SDL_VIDEODRIVER=dummy
+# Runs a launcher with a scratch home; sets out and status.
+run_launcher() {
+    local launcher=$1
+    shift
+    status=0
+    out=$(cd / && env "$@" timeout 10 "$launcher" 2>&1) || status=$?
+}
+
+# A real images directory of the player's own is kept and played with: here it is
+# empty, so the game itself says its title picture is missing.
+own="$scratch/own pictures/quarvix"
+mkdir -p "$own/images"
+run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME="$scratch/own pictures" HOME=/nonexistent
+[ "$status" = 1 ] && [ "$out" = "Can't load splash screen image!" ] ||
+    fail "own images directory: status $status, output: $out"
+[ -d "$own/images" ] && [ ! -L "$own/images" ] || fail "own images directory was replaced"
+
+# A relative XDG_DATA_HOME is ignored for ~/.local/share; a file in the link's place
+# is refused and kept.
+mkdir -p "$scratch/home2/.local/share/quarvix"
+echo mine >"$scratch/home2/.local/share/quarvix/images"
+run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME=relative/dir HOME="$scratch/home2"
+[ "$status" = 1 ] && [[ "$out" == *"is in the way"* ]] || fail "file in the way: $status, $out"
+[ "$(cat "$scratch/home2/.local/share/quarvix/images")" = mine ] || fail "file in the way was changed"
+[ ! -e "/relative/dir" ] || fail "relative XDG_DATA_HOME was used"
+
+# Without its pictures the staged installation says so, naming its own staged path.
+mv "$stage/usr/share/quarvix/images" "$stage/usr/share/quarvix/moved"
+run_launcher "$stage/usr/bin/quarvix" HOME="$scratch/home3"
+[ "$status" = 1 ] && [[ "$out" == *"pictures are missing: $stage/usr/bin/../share/quarvix/images"* ]] ||
+    fail "missing pictures: $status, $out"
+[ ! -e "$scratch/home3" ] || fail "a data directory was made without pictures"
+
+echo "install test passed"
