@@ -1,0 +1,144 @@
+// The wave tests' display, pictures and clock.
+#include "tests/unit/wave_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "display/hud.h"
+#include "play/enemies.h"
+#include "play/play_public.h"
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+
+Uint32 fakeNow = 0;
+Uint32 fakeStep = 0;
+int clockReads = 0;
+
+namespace {
+
+Uint32 fakeTicks() {
+    ++clockReads;
+    const Uint32 now = fakeNow;
+    fakeNow += fakeStep;
+    return now;
+}
+
+}  // namespace
+
+Uint8 explosionSheetColour(int picture, int column, int row) {
+    return static_cast<Uint8>(1 + 20 * picture + 2 * (column / 5) + row / 25);
+}
+
+Uint8 digitSheetColour(int column) {
+    return static_cast<Uint8>(30 + column);
+}
+
+SDL_Surface* makePicture(int w, int h, Uint8 fill) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
+    SDL_Palette* palette = screen->format->palette;
+    SDL_SetColors(surface, palette->colors, 0, palette->ncolors);
+    SDL_FillRect(surface, nullptr, fill);
+    return surface;
+}
+
+Uint8 pixel8(SDL_Surface* surface, int x, int y) {
+    return static_cast<Uint8*>(surface->pixels)[y * surface->pitch + x];
+}
+
+void setPixel8(SDL_Surface* surface, int x, int y, Uint8 value) {
+    static_cast<Uint8*>(surface->pixels)[y * surface->pitch + x] = value;
+}
+
+std::vector<Uint8> surfaceBytes(SDL_Surface* surface) {
+    const Uint8* bytes = static_cast<const Uint8*>(surface->pixels);
+    return std::vector<Uint8>(bytes, bytes + surface->pitch * surface->h);
+}
+
+SDL_Rect makeRect(int x, int y, int w, int h) {
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+    return rect;
+}
+
+void WaveTest::SetUp() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    ASSERT_EQ(screen->format->BitsPerPixel, 8);
+    black = SDL_MapRGB(screen->format, 0, 0, 0);
+    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
+    clearScreen();
+
+    fakeNow = 1000;
+    fakeStep = 0;
+    clockReads = 0;
+    platform = sdlPlatform();
+    platform.ticks = fakeTicks;
+
+    enemyImage = makePicture(ENEMY_W, ENEMY_H, ENEMY_COLOUR);
+    shipImage = makePicture(SHIP_W, SHIP_H, SHIP_COLOUR);
+    for (int i = 0; i < BULLET_IMAGE_COUNT; ++i) {
+        bulletImages[i] = makePicture(BULLET_W[i], BULLET_H[i], static_cast<Uint8>(240 + i));
+    }
+    destructionsImage = makePicture(12 * 50, 50, 0);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 12 * 50; ++x) {
+            setPixel8(destructionsImage, x, y, explosionSheetColour(x / 50, x % 50, y));
+        }
+    }
+    numsImage = makePicture(NUMS_W, NUMS_H, 0);
+    for (int y = 0; y < NUMS_H; ++y) {
+        for (int x = 0; x < NUMS_W; ++x) {
+            setPixel8(numsImage, x, y, digitSheetColour(x));
+        }
+    }
+    scoreImage = makePicture(SCORE_LABEL_W, LABEL_H, SCORE_LABEL_COLOUR);
+    livesImage = makePicture(LIVES_LABEL_W, LABEL_H, LIVES_LABEL_COLOUR);
+
+    enemySpeed = START_ENEMY_SPEED;
+    spawnCount = 0;
+    ship = new Ship(shipImage, bulletImages[0]);
+    ship->setPosition(SHIP_X, SHIP_Y);
+    createEnemies();
+    createExplosions();
+    setHudLabelRects();
+}
+
+void WaveTest::TearDown() {
+    teardownPlay();
+    enemySpeed = START_ENEMY_SPEED;
+    spawnCount = 0;
+    lastSpawnTime = 0;
+    platform = sdlPlatform();
+    SDL_Quit();
+    screen = nullptr;
+}
+
+Sprite& WaveTest::placeEnemy(int slot, int x, int y) {
+    Sprite& enemy = enemies[slot];
+    enemy.setPosition(static_cast<Sint16>(x), static_cast<Sint16>(y));
+    enemy.setActive(1);
+    return enemy;
+}
+
+Sprite& WaveTest::placeBullet(int slot, int x, int y, int picture) {
+    Sprite& bullet = ship->bullets()[slot];
+    bullet.setImage(bulletImages[picture]);
+    bullet.setPosition(static_cast<Sint16>(x), static_cast<Sint16>(y));
+    bullet.setActive(1);
+    return bullet;
+}
+
+void WaveTest::freeAllEnemies() {
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        enemies[i].setActive(0);
+    }
+}
+
+void WaveTest::clearScreen() {
+    SDL_FillRect(screen, nullptr, 0);
+}
