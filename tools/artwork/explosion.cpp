@@ -1,7 +1,8 @@
-// The explosion, drawn frame by frame from a few curves over time: a white flash,
-// a fireball that swells and cools, debris flung outward, and smoke that spreads,
-// thins and is nearly gone by the last picture. At 25 pictures a second the whole
-// thing lasts under half a second, so each stage gets only two or three pictures.
+// The explosion, drawn picture by picture from a few curves over time: a white
+// flash, a fireball that swells and cools inside a fading shock ring, sparks and
+// violet scraps of the enemy flung outward, and dark smoke that spreads, thins and
+// is nearly gone by the last picture. At 25 pictures a second the whole thing
+// lasts under half a second, so each stage gets only two or three pictures.
 #include "explosion.h"
 
 #include <algorithm>
@@ -14,20 +15,31 @@
 namespace {
 
 constexpr double CENTRE = EXPLOSION_SIZE / 2.0 - 0.5;
+constexpr double PI = 3.14159265358979323846;
 
-// Per picture: fireball radius and heat, smoke radius and density.
-constexpr double FIRE_RADIUS[EXPLOSION_FRAMES] = {8, 12, 15, 18, 19, 20, 20, 19, 17, 14, 0, 0};
-constexpr double FIRE_HEAT[EXPLOSION_FRAMES] = {1.4, 1.25, 1.1,  0.95, 0.8, 0.65,
-                                                0.5, 0.38, 0.26, 0.15, 0,   0};
-constexpr double SMOKE_RADIUS[EXPLOSION_FRAMES] = {0, 0, 0, 14, 17, 19, 21, 22, 23, 24, 24, 24};
-constexpr double SMOKE_DENSITY[EXPLOSION_FRAMES] = {0,   0,    0,   0.35, 0.5,  0.6,
-                                                    0.6, 0.55, 0.5, 0.4,  0.25, 0.1};
+// Per picture: fireball radius and heat, shock ring radius and strength, smoke
+// radius and density.
+constexpr double FIRE_RADIUS[EXPLOSION_FRAMES] = {10, 12, 15, 17, 18, 19, 19, 18, 16, 13, 0, 0};
+constexpr double FIRE_HEAT[EXPLOSION_FRAMES] = {1.6,  1.3,  1.15, 1.0,  0.85, 0.7,
+                                                0.55, 0.42, 0.3,  0.18, 0,    0};
+constexpr double RING_RADIUS[EXPLOSION_FRAMES] = {0, 15, 19, 22, 24, 0, 0, 0, 0, 0, 0, 0};
+constexpr double RING_STRENGTH[EXPLOSION_FRAMES] = {0, 0.9, 0.6, 0.35, 0.15, 0, 0, 0, 0, 0, 0, 0};
+constexpr double SMOKE_RADIUS[EXPLOSION_FRAMES] = {0, 0, 0, 15, 17, 19, 20, 21, 22, 23, 23, 23};
+constexpr double SMOKE_DENSITY[EXPLOSION_FRAMES] = {0,    0,   0,    0.3,  0.45, 0.55,
+                                                    0.55, 0.5, 0.42, 0.32, 0.22, 0.13};
 
 struct Debris {
     double angle;
     double speed;
-    double life;  // pictures it glows for
+    double life;  // pictures it lasts
+    bool scrap;   // a piece of the enemy's violet hull rather than a spark
 };
+
+double distanceFromCentre(int x, int y, double rise = 0) {
+    const double dx = x - CENTRE;
+    const double dy = y - CENTRE + rise;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Fire colours from cool to hot; heat in [0, 1] picks one.
 Uint8 fireColour(double heat) {
@@ -38,83 +50,110 @@ Uint8 fireColour(double heat) {
     return nearestIndex(RAMP[i][0], RAMP[i][1], RAMP[i][2]);
 }
 
+// Smoke is dark and warm-tinted so it never reads as the grey stars behind it.
 Uint8 smokeColour(double shade) {
-    static const int RAMP[][3] = {{36, 36, 0}, {73, 73, 85}, {109, 109, 85}, {146, 146, 170}};
+    static const int RAMP[][3] = {{36, 36, 0}, {73, 36, 0}, {73, 73, 85}, {109, 109, 85}};
     const int i = std::clamp(static_cast<int>(shade * 4), 0, 3);
     return nearestIndex(RAMP[i][0], RAMP[i][1], RAMP[i][2]);
 }
 
-void drawSmoke(Canvas& sheet, int left, int frame) {
+void drawSmoke(Canvas& picture, int frame) {
     const double density = SMOKE_DENSITY[frame];
     if (density <= 0) {
         return;
     }
-    const double radius = SMOKE_RADIUS[frame];
     const double rise = frame * 0.6;  // smoke drifts up a little as it spreads
+    // The last pictures leave only the densest wisps.
+    const double dissolve = 0.25 + std::max(0, frame - 8) * 0.05;
     for (int y = 0; y < EXPLOSION_SIZE; ++y) {
         for (int x = 0; x < EXPLOSION_SIZE; ++x) {
-            const double dx = x - CENTRE;
-            const double dy = y - CENTRE + rise;
-            const double d = std::sqrt(dx * dx + dy * dy) / radius;
-            const double n = fractalNoise(x * 0.16, y * 0.16 - frame * 0.35, 7, 3);
-            const double value = density * (1.0 - d) * 2.0 + (n - 0.5) * 1.1;
-            if (value > 0.3) {
-                const double shade = std::clamp((value - 0.3) * 1.5 + n * 0.6 - 0.2, 0.0, 1.0);
-                sheet.set(left + x, y, smokeColour(shade));
+            const double d = distanceFromCentre(x, y, rise) / SMOKE_RADIUS[frame];
+            const double n = fractalNoise(x * 0.15, y * 0.15 - frame * 0.3, 7, 3);
+            const double cover = density * (1.0 - d) * 2.2 + (n - 0.5) * 1.2;
+            if (cover > dissolve + (ditherThreshold(x, y) - 0.5) * 0.12) {
+                // Old smoke darkens as it thins.
+                const double age = 1.0 - std::max(0, frame - 8) * 0.15;
+                const double shade = std::clamp((n * 1.4 - 0.25 + (1.0 - d) * 0.3) * age, 0.0, 1.0);
+                picture.set(x, y, smokeColour(shade));
             }
         }
     }
 }
 
-void drawFire(Canvas& sheet, int left, int frame) {
+void drawRing(Canvas& picture, int frame) {
+    const double strength = RING_STRENGTH[frame];
+    if (strength <= 0) {
+        return;
+    }
+    for (int y = 0; y < EXPLOSION_SIZE; ++y) {
+        for (int x = 0; x < EXPLOSION_SIZE; ++x) {
+            const double off = std::abs(distanceFromCentre(x, y) - RING_RADIUS[frame]);
+            const double cover = strength * (1.0 - off / 1.6);
+            if (cover > ditherThreshold(x, y)) {
+                picture.set(x, y, off < 0.6 ? fireColour(0.9) : fireColour(0.7));
+            }
+        }
+    }
+}
+
+void drawFire(Canvas& picture, int frame) {
     const double radius = FIRE_RADIUS[frame];
-    const double heatScale = FIRE_HEAT[frame];
     if (radius <= 0) {
         return;
     }
     for (int y = 0; y < EXPLOSION_SIZE; ++y) {
         for (int x = 0; x < EXPLOSION_SIZE; ++x) {
-            const double dx = x - CENTRE;
-            const double dy = y - CENTRE;
-            const double d = std::sqrt(dx * dx + dy * dy) / radius;
+            const double d = distanceFromCentre(x, y) / radius;
             const double n = fractalNoise(x * 0.2 + frame * 0.7, y * 0.2 - frame * 0.4, 3, 3);
-            // Late on, the noise eats holes in the fireball so it breaks up.
-            const double heat = heatScale * (1.0 - d) * 1.3 + (n - 0.5) * (0.5 + frame * 0.06);
-            if (heat > 0.08) {
-                sheet.set(left + x, y, fireColour(std::min(heat, 1.0)));
+            // Late on, the noise weighs more and eats the fireball into tatters.
+            const double heat =
+                FIRE_HEAT[frame] * (1.0 - d) * 1.3 + (n - 0.5) * (0.5 + frame * 0.07);
+            if (heat > 0.1) {
+                picture.set(x, y, fireColour(std::min(heat, 1.0)));
             }
         }
     }
 }
 
-void drawFlashRays(Canvas& sheet, int left) {
-    const Uint8 white = nearestIndex(255, 255, 255);
-    const Uint8 yellow = nearestIndex(255, 255, 85);
+void drawFlashRays(Canvas& picture) {
     for (int i = 0; i < 8; ++i) {
-        const double angle = i * M_PI / 4 + M_PI / 8;
-        const int length = i % 2 == 0 ? 20 : 14;
-        for (int r = 6; r < length; ++r) {
+        const double angle = i * PI / 4 + PI / 8;
+        const int length = i % 2 == 0 ? 22 : 16;
+        for (int r = 8; r < length; ++r) {
             const int x = static_cast<int>(std::lround(CENTRE + std::cos(angle) * r));
             const int y = static_cast<int>(std::lround(CENTRE + std::sin(angle) * r));
-            sheet.set(left + x, y, r < length - 5 ? white : yellow);
+            picture.set(x, y, fireColour(r < length - 5 ? 1.0 : 0.8));
         }
     }
 }
 
-void drawDebris(Canvas& sheet, int left, int frame, const std::vector<Debris>& debris) {
+void drawDebris(Canvas& picture, int frame, const std::vector<Debris>& debris) {
+    const Uint8 hull = nearestIndex(146, 36, 170);
+    const Uint8 hullDark = nearestIndex(73, 0, 85);
     for (const Debris& piece : debris) {
         if (frame < 1 || frame > piece.life) {
             continue;
         }
         const double age = frame / piece.life;
-        const Uint8 colour = fireColour(1.0 - age * 0.9);
         // Air drag: pieces slow as they fly.
-        const double distance = 6 + piece.speed * frame * (1.0 - frame / 28.0);
-        for (int trail = 0; trail < 3; ++trail) {
-            const double r = distance - trail * 1.2;
-            const int x = static_cast<int>(std::lround(CENTRE + std::cos(piece.angle) * r));
-            const int y = static_cast<int>(std::lround(CENTRE + std::sin(piece.angle) * r));
-            sheet.set(left + x, y, trail == 0 ? colour : fireColour((1.0 - age) * 0.5));
+        const double distance = 5 + piece.speed * frame * (1.0 - frame / 26.0);
+        const double c = std::cos(piece.angle);
+        const double s = std::sin(piece.angle);
+        const int x = static_cast<int>(std::lround(CENTRE + c * distance));
+        const int y = static_cast<int>(std::lround(CENTRE + s * distance));
+        if (piece.scrap) {
+            // A tumbling 2 x 2 scrap, its lit corner turning with the picture.
+            for (int k = 0; k < 4; ++k) {
+                picture.set(x + k % 2, y + k / 2, k == frame % 4 ? hull : hullDark);
+            }
+            continue;
+        }
+        // A spark with a tail that cools behind it.
+        for (int trail = 0; trail < 4; ++trail) {
+            const double r = distance - trail * 1.3;
+            picture.set(static_cast<int>(std::lround(CENTRE + c * r)),
+                        static_cast<int>(std::lround(CENTRE + s * r)),
+                        fireColour((1.0 - age) * (1.0 - trail * 0.22)));
         }
     }
 }
@@ -125,21 +164,24 @@ std::unique_ptr<Canvas> drawExplosionSheet() {
     auto sheet =
         std::make_unique<Canvas>(EXPLOSION_FRAMES * EXPLOSION_SIZE, EXPLOSION_SIZE, TRANSPARENT);
     Random random(0x51A7E5ull);
-    std::vector<Debris> debris(18);
-    for (Debris& piece : debris) {
-        piece.angle = random.between(0, 2 * M_PI);
-        piece.speed = random.between(1.4, 2.6);
-        piece.life = random.between(6, 10);
+    std::vector<Debris> debris(22);
+    for (std::size_t i = 0; i < debris.size(); ++i) {
+        Debris& piece = debris[i];
+        piece.scrap = i % 4 == 0;
+        piece.angle = random.between(0, 2 * PI);
+        piece.speed = piece.scrap ? random.between(2.4, 3.2) : random.between(3.0, 4.2);
+        piece.life = piece.scrap ? random.between(8, 11) : random.between(5, 9);
     }
     for (int frame = 0; frame < EXPLOSION_FRAMES; ++frame) {
         // Each picture is drawn on its own canvas so nothing spills into a neighbour.
         Canvas picture(EXPLOSION_SIZE, EXPLOSION_SIZE, TRANSPARENT);
-        drawSmoke(picture, 0, frame);
-        drawFire(picture, 0, frame);
+        drawSmoke(picture, frame);
+        drawFire(picture, frame);
+        drawRing(picture, frame);
         if (frame == 0) {
-            drawFlashRays(picture, 0);
+            drawFlashRays(picture);
         }
-        drawDebris(picture, 0, frame, debris);
+        drawDebris(picture, frame, debris);
         sheet->stamp(picture, frame * EXPLOSION_SIZE, 0);
     }
     return sheet;

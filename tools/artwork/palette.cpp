@@ -73,8 +73,12 @@ Uint8 nearestIndex(int r, int g, int b) {
                    nearestLevel(b, 4, blueLevel));
 }
 
+double ditherThreshold(int x, int y) {
+    return (BAYER[y & 3][x & 3] + 0.5) / 16.0;
+}
+
 Uint8 ditheredIndex(double r, double g, double b, int x, int y) {
-    const double threshold = (BAYER[y & 3][x & 3] + 0.5) / 16.0;
+    const double threshold = ditherThreshold(x, y);
     return indexOf(ditheredLevel(r, 8, redGreenLevel, threshold),
                    ditheredLevel(g, 8, redGreenLevel, threshold),
                    ditheredLevel(b, 4, blueLevel, threshold));

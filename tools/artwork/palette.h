@@ -24,4 +24,8 @@ Uint8 nearestIndex(int r, int g, int b);
 // threshold at (x, y), so smooth gradients survive the few levels per channel.
 Uint8 ditheredIndex(double r, double g, double b, int x, int y);
 
+// The 4 x 4 ordered-dither threshold at (x, y), in (0, 1): a coverage above it
+// sets the pixel, so a fading coverage dissolves evenly.
+double ditherThreshold(int x, int y);
+
 #endif

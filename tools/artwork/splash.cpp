@@ -176,47 +176,58 @@ void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale,
     }
 }
 
-// The name: each font pixel a bevelled block, lit from the top left.
+// The name: each font pixel a bevelled block, lit from the top left, the whole
+// word set off from the nebula by a dark rim and a drop shadow.
 void drawTitle(Canvas& canvas, const char* text, int top) {
     const int scale = 12;
-    const int left = SPLASH_WIDTH / 2 - textWidth(text) * scale / 2;
-    for (int i = 0; text[i] != '\0'; ++i) {
-        const char* const* rows = fontGlyph(text[i]);
-        for (int row = 0; row < FONT_HEIGHT; ++row) {
-            for (int column = 0; column < FONT_WIDTH; ++column) {
-                if (rows[row][column] != '#') {
-                    continue;
-                }
-                const int bx0 = left + (i * FONT_ADVANCE + column) * scale;
-                const int by0 = top + row * scale;
-                for (int by = 0; by < scale; ++by) {
-                    for (int bx = 0; bx < scale; ++bx) {
-                        const int x = bx0 + bx;
-                        const int y = by0 + by;
-                        const double t = static_cast<double>(y - top) / (FONT_HEIGHT * scale);
-                        Rgb colour = mix({255, 250, 160}, {255, 120, 0}, t);
-                        if (by < 2 || bx < 2) {
-                            colour = mix(colour, {255, 255, 255}, 0.6);
-                        } else if (by >= scale - 2 || bx >= scale - 2) {
-                            colour = mix(colour, {120, 20, 0}, 0.6);
-                        }
-                        put(canvas, x, y, colour);
-                    }
-                }
-                // Shadow under and right of the block where nothing covers it.
-                for (int s = 0; s < scale; ++s) {
-                    for (int k = 0; k < 4; ++k) {
-                        const int sx = bx0 + scale + k;
-                        const int sy = by0 + s + 4;
-                        const int ux = bx0 + s + 4;
-                        const int uy = by0 + scale + k;
-                        (void)sx;
-                        (void)sy;
-                        (void)ux;
-                        (void)uy;
-                    }
+    const int width = textWidth(text) * scale;
+    const int height = FONT_HEIGHT * scale;
+    const int left = SPLASH_WIDTH / 2 - width / 2;
+    auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return false;
+        }
+        const int column = x / scale;
+        const char* const* rows = fontGlyph(text[column / FONT_ADVANCE]);
+        const int glyphColumn = column % FONT_ADVANCE;
+        return glyphColumn < FONT_WIDTH && rows[y / scale][glyphColumn] == '#';
+    };
+    const int rim = 2;
+    const int drop = 6;
+    for (int y = -rim; y < height + rim + drop; ++y) {
+        for (int x = -rim; x < width + rim + drop; ++x) {
+            if (inside(x, y)) {
+                continue;
+            }
+            bool nearLetter = false;
+            for (int dy = -rim; dy <= rim && !nearLetter; ++dy) {
+                for (int dx = -rim; dx <= rim && !nearLetter; ++dx) {
+                    nearLetter = inside(x + dx, y + dy);
                 }
             }
+            if (nearLetter) {
+                canvas.set(left + x, top + y, nearestIndex(36, 0, 0));
+            } else if (inside(x - drop, y - drop)) {
+                canvas.set(left + x, top + y, nearestIndex(0, 0, 0));
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y)) {
+                continue;
+            }
+            const int bx = x % scale;
+            const int by = y % scale;
+            Rgb colour = mix({255, 250, 160}, {255, 110, 0}, static_cast<double>(y) / height);
+            // Bevel only where the block meets the outside, so strokes read as one piece.
+            if ((by < 2 && !inside(x, y - 2)) || (bx < 2 && !inside(x - 2, y))) {
+                colour = mix(colour, {255, 255, 255}, 0.65);
+            } else if ((by >= scale - 2 && !inside(x, y + 2)) ||
+                       (bx >= scale - 2 && !inside(x + 2, y))) {
+                colour = mix(colour, {140, 20, 0}, 0.6);
+            }
+            put(canvas, left + x, top + y, colour);
         }
     }
 }
