@@ -18,6 +18,8 @@
 //   shot <n> <k>                                        a screenshot was collected
 //   end pass=<n> t=<ms> delayed=<ms> state=<s> flips=<n> sdl=<SDL_WasInit> ship=<0|1>
 //       enemies=<0|1> explosions=<0|1> pictures=<loaded count> splash=<0|1>
+//       lastSpawn=<ms> star0=<x>,<y> scoreLabel=<x>,<y>
+//   (the last three are left behind by a play set-up, if one ran)
 // The end line is written by an exit handler that runs after the game's own, so it
 // shows what cleanup left. The play state of a flip line is
 //   ship=x,y,w,h lives=<n> score=<n> speed=<n> spawns=<n> lastSpawn=<ms>
@@ -33,6 +35,8 @@
 #include <sstream>
 #include <string>
 
+#include "display/hud.h"
+#include "display/starfield.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/platform.h"
@@ -160,11 +164,12 @@ void reportEnd() {
     collectScreenshot();
     std::fprintf(logFile,
                  "end pass=%ld t=%u delayed=%u state=%d flips=%ld sdl=%u ship=%d enemies=%d "
-                 "explosions=%d pictures=%d splash=%d\n",
+                 "explosions=%d pictures=%d splash=%d lastSpawn=%u star0=%d,%d scoreLabel=%d,%d\n",
                  scripted::passNumber(), scripted::now(), scripted::delayedMs(),
                  static_cast<int>(gameState), scripted::flipCount(),
                  SDL_WasInit(SDL_INIT_EVERYTHING), ship != nullptr, enemies != nullptr,
-                 explosions != nullptr, loadedPictures(), splashImage != nullptr);
+                 explosions != nullptr, loadedPictures(), splashImage != nullptr, lastSpawnTime,
+                 Starfield[0][0].x, Starfield[0][0].y, scoreLabelRect.x, scoreLabelRect.y);
     std::fclose(logFile);
     logFile = nullptr;
 }
@@ -200,6 +205,7 @@ int main(int argc, char** argv) {
     scripted::setFlipHook(onFlip);
     scripted::setPassHook(onPass);
     scripted::setPollHook(collectScreenshot);
+    scripted::setLibraryFlipEvery(script.libraryFlipEvery);
     std::atexit(reportEnd);
     return runGame();
 }

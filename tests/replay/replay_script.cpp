@@ -105,7 +105,7 @@ bool parseReplayScript(const std::string& text, ReplayScript* script, std::strin
         }
         long long n = 0;
         std::string word;
-        if (first == "start" || first == "capture") {
+        if (first == "start" || first == "capture" || first == "sdlflip") {
             while (words >> word) {
                 if (!readNumber(word, &n)) {
                     *error = where + "bad number " + word;
@@ -113,6 +113,8 @@ bool parseReplayScript(const std::string& text, ReplayScript* script, std::strin
                 }
                 if (first == "start") {
                     script->startMs = static_cast<Uint32>(n);
+                } else if (first == "sdlflip") {
+                    script->libraryFlipEvery = static_cast<long>(n);
                 } else {
                     script->capturePasses.insert(static_cast<long>(n));
                 }

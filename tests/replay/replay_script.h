@@ -3,6 +3,7 @@
 // One directive or one run of passes a line; '#' starts a comment.
 //   start <ms>              the clock at the first pass (default 1000)
 //   capture <pass>...       passes whose flipped frame is written out as a picture
+//   sdlflip <n>             hand every n-th flip to SDL's own flip too (default 1)
 //   <count> [words...]      <count> passes with the same input, the words being
 //       hold=<key>,<key>    keys held
 //       dx=<n> dy=<n>       relative mouse motion in each of these passes
@@ -25,6 +26,7 @@
 struct ReplayScript {
     Uint32 startMs = 1000;
     std::set<long> capturePasses;
+    long libraryFlipEvery = 1;
     std::vector<scripted::PassInput> passes;
 };
 

@@ -33,6 +33,7 @@ struct State {
     long workReads = 0;
     Uint32 delayed = 0;
     long flips = 0;
+    long libraryFlipEvery = 1;
     Uint8 keys[SDLK_LAST] = {};
     int dx = 0;
     int dy = 0;
@@ -156,7 +157,10 @@ int scriptedFlip(SDL_Surface* surface) {
     if (s.flipHook) {
         s.flipHook(surface);
     }
-    return SDL_Flip(surface);
+    if (s.libraryFlipEvery > 0 && s.flips % s.libraryFlipEvery == 0) {
+        return SDL_Flip(surface);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -195,6 +199,9 @@ void setPassHook(std::function<void(long)> hook) {
 }
 void setPollHook(std::function<void()> hook) {
     state().pollHook = std::move(hook);
+}
+void setLibraryFlipEvery(long n) {
+    state().libraryFlipEvery = n;
 }
 
 Uint32 now() {

@@ -64,6 +64,10 @@ void setFlipHook(std::function<void(SDL_Surface*)> hook);
 void setPassHook(std::function<void(long pass)> hook);
 // Called before every answer to an event poll.
 void setPollHook(std::function<void()> hook);
+// Hands every n-th flip on to SDL's own flip as well (1, the default: every flip; 0:
+// none). The game ignores the flip's result and draws into the same surface either
+// way; skipping saves time where the library's presentation is slow.
+void setLibraryFlipEvery(long n);
 
 Uint32 now();         // the clock
 long passNumber();    // the current pass, 0 for the first; -1 before it
