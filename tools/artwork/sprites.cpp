@@ -117,43 +117,48 @@ std::unique_ptr<Canvas> drawBullet(int level) {
                 "RR",
             }), inks);
         case 2:
+            // Twin beams.
             return fromGrid(checkedGrid({
-                ".cc.",
-                "cWWc",
-                "cWWc",
-                "cWWc",
-                "CccC",
-                ".CC.",
-                ".CC.",
-                "..C.",
+                "cc..cc",
+                "WW..WW",
+                "WW..WW",
+                "WW..WW",
+                "cc..cc",
+                "CC..CC",
+                "CC..CC",
+                ".C..C.",
             }), inks);
         case 3:
+            // A plasma ball with a short tail.
             return fromGrid(checkedGrid({
-                "..gg..",
-                ".gWWg.",
-                "gWWWWg",
-                "gWWWWg",
-                "GgWWgG",
-                "GgggGG",
-                ".GggG.",
-                ".GGGG.",
-                "..EE..",
-                "..E...",
+                "..gggg..",
+                ".gWWWWg.",
+                "gWWWWWWg",
+                "gWWWWWWg",
+                "GgWWWWgG",
+                ".GggggG.",
+                "..GggG..",
+                "..GGGG..",
+                "...EE...",
+                "...EE...",
             }), inks);
         default:
+            // A fireball.
             return fromGrid(checkedGrid({
-                "...YY...",
-                "..YWWY..",
-                ".YWWWWY.",
-                "YWWWWWWY",
-                "YWWWWWWY",
-                "OYWWWWYO",
-                "OOYYYYOO",
-                "ROOYYOOR",
-                ".ROOOOR.",
-                ".RROORR.",
-                "..RRRR..",
-                "...RR...",
+                "....YY....",
+                "...YWWY...",
+                "..YWWWWY..",
+                ".YWWWWWWY.",
+                "YWWWWWWWWY",
+                "YWWWWWWWWY",
+                "OYWWWWWWYO",
+                "OOYWWWWYOO",
+                "ROOYYYYOOR",
+                ".ROOYYOOR.",
+                ".RROOOORR.",
+                "..RROORR..",
+                "...RRRR...",
+                "....RR....",
             }), inks);
     }
     // clang-format on
