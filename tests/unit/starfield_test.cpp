@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 5-6-5: grey 100 is (12, 25, 12), grey 150 is (18, 37, 18).
         ColourCase{"HighColour",
                    16,
-                   {(12u << 11) | (25u << 5) | 12u, (18u << 11) | (37u << 5) | 18u, 0xFFFFu}}),
+                   {(12u << 11) | (25u << 5) | 12u, (18u << 11) | (37u << 5) | 18u, 0xFFFFu}},
+        // 8-8-8: every level exact.
+        ColourCase{"TrueColour", 32, {0x646464u, 0x969696u, 0xFFFFFFu}}),
     [](const ::testing::TestParamInfo<ColourCase>& p) { return p.param.name; });
 
 struct WrapCase {
