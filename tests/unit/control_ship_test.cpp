@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 
 #include "play/play_public.h"
 #include "shell/platform.h"
@@ -92,6 +93,11 @@ struct SteerCase {
     int dx, dy;  // relative mouse motion
     int toX, toY;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SteerTest : public ControlShipTest, public ::testing::WithParamInterface<SteerCase> {};
 
@@ -189,6 +195,11 @@ struct FireCase {
     Uint32 sinceCreation;  // ms on the clock since the ship was made
     bool fires;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const FireCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FireInputTest : public ControlShipTest, public ::testing::WithParamInterface<FireCase> {};
 

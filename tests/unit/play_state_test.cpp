@@ -194,6 +194,11 @@ struct StartCase {
     int x, y;  // where the ship starts
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartPositionTest : public PlayStateTest, public ::testing::WithParamInterface<StartCase> {
   protected:
     void SetUp() override {
@@ -269,6 +274,11 @@ struct MissingCase {
     const char* loadedBefore;
     bool labelsSet;  // the label rectangles are set right after the score label loads
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class MissingPictureTest : public PlayStateTest, public ::testing::WithParamInterface<MissingCase> {
   protected:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <vector>
 
 #include "play/ship.h"
@@ -91,6 +92,11 @@ struct ReloadCase {
     bool fires;
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ReloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShipReloadTest : public ShipTest, public ::testing::WithParamInterface<ReloadCase> {};
 
 TEST_P(ShipReloadTest, FirstShotNeedsMoreThan400MsSinceCreation) {
@@ -153,6 +159,11 @@ struct PlacementCase {
     int bulletW, bulletH;
     int bulletX, bulletY;  // where the bullet starts
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShipPlacementTest : public ShipTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "play/explosion.h"
 #include "play/sprite.h"
@@ -63,6 +64,11 @@ struct DrawCase {
     Rect afterSecond;  // and after a second draw from there
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpriteDrawClipTest : public SpriteDrawTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(SpriteDrawClipTest, WritesTheClippedRectangleBack) {
@@ -110,6 +116,11 @@ struct MoveCase {
     int toX, toY;
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpriteMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(SpriteMoveTest, AddsInSixteenBitsAndLeavesTheSize) {
@@ -137,6 +148,11 @@ struct PoolCase {
     unsigned inUse;
     int expectedSlot;  // -1: the request is dropped
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const PoolCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PoolTest : public ::testing::TestWithParam<PoolCase> {};
 
