@@ -1,0 +1,134 @@
+// The benchmarks' display, platform and worst-case scene.
+#include "tests/bench/bench_scene.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "play/enemies.h"
+#include "play/play_public.h"
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+
+namespace {
+
+constexpr int BUSIEST_SCORE = 1234567890;  // ten digits: the widest score there is
+constexpr int GAP = 10;                    // pixels between neighbours in the scene
+
+Uint8 heldKeys[SDLK_LAST];
+Uint32 clockMs = 0;
+
+Uint32 benchTicks() {
+    return clockMs += 1000;
+}
+void benchDelay(Uint32) {}
+int benchPollEvent(SDL_Event*) {
+    return 0;
+}
+Uint8* benchKeyState() {
+    return heldKeys;
+}
+Uint8 benchRelativeMouse(int* dx, int* dy) {
+    if (dx != nullptr)
+        *dx = 0;
+    if (dy != nullptr)
+        *dy = 0;
+    return 0;
+}
+
+// Lays out POOL_SIZE rectangles of w x h left to right from row y, wrapping as
+// needed; returns the first free row below them.
+template <typename T>
+int layOut(T* pool, int w, int h, int y) {
+    int x = GAP;
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        if (x + w > SCREEN_WIDTH) {
+            x = GAP;
+            y += h + GAP;
+        }
+        pool[i].setPosition(static_cast<Sint16>(x), static_cast<Sint16>(y));
+        pool[i].setActive(1);
+        x += w + GAP;
+    }
+    return y + h + GAP;
+}
+
+}  // namespace
+
+bool openBenchDisplay() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (chdir(QUARVIX_SOURCE_DIR) != 0) {
+        std::fprintf(stderr, "can't enter %s\n", QUARVIX_SOURCE_DIR);
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        return false;
+    }
+    black = SDL_MapRGB(screen->format, 0, 0, 0);
+    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
+    SDL_SetClipRect(screen, nullptr);
+    return true;
+}
+
+void closeBenchDisplay() {
+    SDL_Quit();
+    screen = nullptr;
+    platform = sdlPlatform();
+}
+
+void useBenchPlatform() {
+    heldKeys[SDLK_SPACE] = 1;
+    platform = Platform{benchTicks,    benchDelay,         benchPollEvent,
+                        benchKeyState, benchRelativeMouse, sdlPlatform().flip};
+}
+
+void resetBusiestScene() {
+    ship->setScore(BUSIEST_SCORE);
+    ship->setLives(START_LIVES);
+    // Enemies at the top, falling; bullets well below them, rising; the explosions
+    // below those, where nothing collides with them.
+    int y = layOut(enemies, enemyImage->w, enemyImage->h, GAP);
+    y = layOut(ship->bullets(), bulletImages[BULLET_IMAGE_COUNT - 1]->w,
+               bulletImages[BULLET_IMAGE_COUNT - 1]->h, y + 4 * GAP);
+    layOut(explosions, EXPLOSION_SIZE, EXPLOSION_SIZE, y);
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        ship->bullets()[i].setImage(bulletImages[BULLET_IMAGE_COUNT - 1]);
+        // Mid-animation: every explosion draws a picture this frame.
+        explosions[i].frameIndex = EXPLOSION_FRAMES / 2;
+    }
+}
+
+namespace {
+
+// A blit writes the clipped rectangle back: a smaller one means part was cut off.
+bool drawnWhole(const Sprite& sprite, int w, int h) {
+    return sprite.rect().w == w && sprite.rect().h == h;
+}
+
+// Still in flight, and drawn whole.
+bool inFlight(const Sprite& sprite, int w, int h) {
+    return sprite.isActive() != 0 && drawnWhole(sprite, w, h);
+}
+
+}  // namespace
+
+bool busiestSceneHeld() {
+    const SDL_Surface* bullet = bulletImages[BULLET_IMAGE_COUNT - 1];
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        if (!inFlight(ship->bullets()[i], bullet->w, bullet->h) ||
+            !inFlight(enemies[i], enemyImage->w, enemyImage->h) ||
+            !inFlight(explosions[i], EXPLOSION_SIZE, EXPLOSION_SIZE)) {
+            return false;
+        }
+    }
+    // The ship has no use for its flag: it is drawn whatever the flag holds.
+    return drawnWhole(*ship, shipImage->w, shipImage->h) && ship->lives() == START_LIVES &&
+           ship->score() == BUSIEST_SCORE;
+}

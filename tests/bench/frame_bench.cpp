@@ -1,0 +1,185 @@
+// What a frame costs, each against its floor: the same SDL work done directly, with
+// none of the game's logic around it, measured in the same run. The reporter in
+// bench_main.cpp prints each frame's time over its floor's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "display/hud.h"
+#include "display/starfield.h"
+#include "play/enemies.h"
+#include "play/play_public.h"
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+#include "shell/title.h"
+#include "tests/bench/bench_scene.h"
+
+namespace {
+
+// One blit of the floor: where from, which part, where to.
+struct Blit {
+    SDL_Surface* image;
+    SDL_Rect source;
+    bool wholeImage;
+    SDL_Rect destination;
+};
+
+void addSprite(std::vector<Blit>& blits, Sprite& sprite) {
+    blits.push_back({sprite.image, {}, true, sprite.rect()});
+}
+
+// The blits of the busiest frame just drawn, in the play frame's order and with its
+// rectangles: bullets, ship, enemies, explosions, then the head-up display.
+std::vector<Blit> busiestFrameBlits() {
+    std::vector<Blit> blits;
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        addSprite(blits, ship->bullets()[i]);
+    }
+    addSprite(blits, *ship);
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        addSprite(blits, enemies[i]);
+    }
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        Explosion& e = explosions[i];
+        // The frame has already moved on to the next picture.
+        const SDL_Rect source = {static_cast<Sint16>((e.frameIndex - 1) * EXPLOSION_SIZE), 0,
+                                 EXPLOSION_SIZE, EXPLOSION_SIZE};
+        blits.push_back({e.image, source, false, e.rect()});
+    }
+    const Uint16 glyphW = static_cast<Uint16>(numsImage->w / 10);
+    const Uint16 glyphH = static_cast<Uint16>(numsImage->h);
+    blits.push_back({livesImage, {}, true, livesLabelRect});
+    const char* score = "1234567890";
+    for (int i = 0; score[i] != '\0'; ++i) {
+        const SDL_Rect source = {static_cast<Sint16>(DIGIT_CELL_STRIDE * (score[i] - '0')), 0,
+                                 glyphW, glyphH};
+        const SDL_Rect at = {static_cast<Sint16>(SCREEN_WIDTH - SCORE_NUMBER_INSET + 5 * i),
+                             HUD_TOP, 0, 0};
+        blits.push_back({numsImage, source, false, at});
+    }
+    blits.push_back({scoreImage, {}, true, scoreLabelRect});
+    const SDL_Rect six = {DIGIT_CELL_STRIDE * START_LIVES, 0, glyphW, glyphH};
+    blits.push_back({numsImage, six, false, {LIVES_NUMBER_X, HUD_TOP, 0, 0}});
+    return blits;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    useBenchPlatform();
+    enterPlay();
+    resetBusiestScene();
+    playFrame();
+    if (!busiestSceneHeld()) {
+        state.SkipWithError("the busiest scene did not hold through a frame");
+    }
+    for (auto _ : state) {
+        resetBusiestScene();
+        playFrame();
+    }
+    if (!busiestSceneHeld()) {
+        state.SkipWithError("the busiest scene did not hold through the run");
+    }
+    teardownPlay();
+}
+
+void BM_PlayFloor(benchmark::State& state) {
+    useBenchPlatform();
+    enterPlay();
+    resetBusiestScene();
+    playFrame();
+    std::vector<Blit> blits = busiestFrameBlits();
+    for (auto _ : state) {
+        SDL_FillRect(screen, nullptr, black);
+        const bool mustLock = SDL_MUSTLOCK(screen);
+        if (mustLock) {
+            SDL_LockSurface(screen);
+        }
+        Uint8* pixels = static_cast<Uint8*>(screen->pixels);
+        for (int i = 0; i < STARS_PER_LAYER; ++i) {
+            for (int layer = 0; layer < STAR_LAYER_COUNT; ++layer) {
+                const Star& star = Starfield[layer][i];
+                pixels[star.y * screen->pitch + star.x] = static_cast<Uint8>(star.colour);
+            }
+        }
+        if (mustLock) {
+            SDL_UnlockSurface(screen);
+        }
+        for (Blit& b : blits) {
+            SDL_UpperBlit(b.image, b.wholeImage ? nullptr : &b.source, screen, &b.destination);
+        }
+        SDL_Flip(screen);
+    }
+    teardownPlay();
+}
+
+// The part of the play frame that is not drawing: every update of the busiest scene,
+// with the scene put back as BM_PlayFrame does. The frame over its floor is at most
+// the floor plus this.
+void BM_PlayUpdates(benchmark::State& state) {
+    useBenchPlatform();
+    enterPlay();
+    for (auto _ : state) {
+        resetBusiestScene();
+        controlShip();
+        spawnEnemy();
+        moveEnemies();
+        checkCollisions();
+        moveStars();
+    }
+    teardownPlay();
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+    useBenchPlatform();
+    Uint8* keys = platform.keyState();
+    keys[SDLK_SPACE] = 0;  // waiting on the title
+    gameState = Title;
+    loadSplash();
+    for (auto _ : state) {
+        titleFrame();
+    }
+    if (gameState != Title) {
+        state.SkipWithError("the title was left");
+    }
+    freeSplash();
+    keys[SDLK_SPACE] = 1;
+}
+
+void BM_TitleFloor(benchmark::State& state) {
+    loadSplash();
+    for (auto _ : state) {
+        SDL_UpperBlit(splashImage, nullptr, screen, nullptr);
+        SDL_Flip(screen);
+    }
+    freeSplash();
+}
+
+// The Loading pass: every picture read and converted, every object made, and all
+// of it released again.
+void BM_LoadingPass(benchmark::State& state) {
+    useBenchPlatform();
+    for (auto _ : state) {
+        gameState = Loading;
+        enterPlay();
+        teardownPlay();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fastest repetition: on a busy machine the least disturbed one, and the fairest
+// to set a frame against its floor with.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PlayFloor)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PlayUpdates)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TitleFloor)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadingPass)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
