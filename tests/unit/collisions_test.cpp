@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace wave;
+
 using CollisionTest = WaveTest;
 
 TEST_F(CollisionTest, OneBulletDestroysEveryEnemyItOverlaps) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace wave;
+
 using EnemyTest = WaveTest;
 
 std::vector<int> randValues(unsigned seed, int count) {

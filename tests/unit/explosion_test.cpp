@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace wave;
+
 // What the display should hold: black, with sheet pictures painted where the rules
 // put them, clipped to the display.
 class ExpectedScreen {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace wave;
+
 // What the display should hold: black, with glyphs and solid labels painted where
 // the rules put them, clipped to the display, later paint over earlier.
 class ExpectedScreen {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace wave;
+
 using StarfieldTest = WaveTest;
 
 SDL_Surface* makeSurface(int w, int h, int bpp) {

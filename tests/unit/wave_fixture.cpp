@@ -10,14 +10,14 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 
+namespace wave {
+
 Uint32 fakeNow = 0;
 Uint32 fakeStep = 0;
-int clockReads = 0;
 
 namespace {
 
 Uint32 fakeTicks() {
-    ++clockReads;
     const Uint32 now = fakeNow;
     fakeNow += fakeStep;
     return now;
@@ -75,7 +75,6 @@ void WaveTest::SetUp() {
 
     fakeNow = 1000;
     fakeStep = 0;
-    clockReads = 0;
     platform = sdlPlatform();
     platform.ticks = fakeTicks;
 
@@ -142,3 +141,5 @@ void WaveTest::freeAllEnemies() {
 void WaveTest::clearScreen() {
     SDL_FillRect(screen, nullptr, 0);
 }
+
+}  // namespace wave

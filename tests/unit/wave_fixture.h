@@ -17,6 +17,8 @@
 
 #include "play/sprite.h"
 
+namespace wave {
+
 // Picture sizes, chosen so that no two are alike.
 constexpr int ENEMY_W = 40;
 constexpr int ENEMY_H = 30;
@@ -48,7 +50,6 @@ Uint8 digitSheetColour(int column);
 
 extern Uint32 fakeNow;   // what the next clock read returns
 extern Uint32 fakeStep;  // added to fakeNow after every read
-extern int clockReads;   // reads since SetUp
 
 // An 8-bit surface with the display's palette, filled with index fill.
 SDL_Surface* makePicture(int w, int h, Uint8 fill);
@@ -74,5 +75,7 @@ class WaveTest : public ::testing::Test {
     void freeAllEnemies();
     void clearScreen();
 };
+
+}  // namespace wave
 
 #endif
