@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "font.h"
 #include "noise.h"
@@ -138,38 +139,51 @@ void drawShipScene(Canvas& canvas, const Canvas& ship) {
     canvas.stamp(ship, x, y, scale);
 }
 
+struct TextStyle {
+    Rgb upper, lower;        // ordinary letters, top to bottom
+    Rgb keyUpper, keyLower;  // the names of keys and buttons
+};
+
 // Text in the 5 x 7 font, each font pixel scale x scale, coloured by a ramp from
-// top to bottom, with a dark shadow one font pixel down and right.
-void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale, Rgb upper,
-              Rgb lower, bool shadow) {
-    const int left = centreX - textWidth(text) * scale / 2;
-    const int passes = shadow ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const bool isShadow = shadow && pass == 0;
-        const int offset = isShadow ? std::max(1, scale / 3) : 0;
-        for (int i = 0; text[i] != '\0'; ++i) {
-            const char* const* rows = fontGlyph(text[i]);
+// top to bottom, over a black shadow one third of a font pixel down and right.
+// A '*' takes no room and switches between ordinary letters and key names.
+void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale,
+              const TextStyle& style) {
+    std::string letters;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c != '*') {
+            letters += *c;
+        }
+    }
+    const int left = centreX - textWidth(letters.c_str()) * scale / 2;
+    const int shadow = std::max(1, scale / 3);
+    for (const bool isShadow : {true, false}) {
+        bool key = false;
+        int position = 0;
+        for (const char* c = text; *c != '\0'; ++c) {
+            if (*c == '*') {
+                key = !key;
+                continue;
+            }
+            const char* const* rows = fontGlyph(*c);
+            const int glyphLeft = left + position * FONT_ADVANCE * scale;
+            ++position;
             if (rows == nullptr) {
                 continue;
             }
-            for (int row = 0; row < FONT_HEIGHT; ++row) {
-                for (int column = 0; column < FONT_WIDTH; ++column) {
-                    if (rows[row][column] != '#') {
+            for (int y = 0; y < FONT_HEIGHT * scale; ++y) {
+                for (int x = 0; x < FONT_WIDTH * scale; ++x) {
+                    if (rows[y / scale][x / scale] != '#') {
                         continue;
                     }
-                    for (int by = 0; by < scale; ++by) {
-                        for (int bx = 0; bx < scale; ++bx) {
-                            const int x = left + (i * FONT_ADVANCE + column) * scale + bx + offset;
-                            const int y = top + row * scale + by + offset;
-                            if (isShadow) {
-                                canvas.set(x, y, nearestIndex(0, 0, 0));
-                            } else {
-                                const double t =
-                                    static_cast<double>(y - top) / (FONT_HEIGHT * scale);
-                                put(canvas, x, y, mix(upper, lower, t));
-                            }
-                        }
+                    if (isShadow) {
+                        canvas.set(glyphLeft + x + shadow, top + y + shadow, nearestIndex(0, 0, 0));
+                        continue;
                     }
+                    const double t = static_cast<double>(y) / (FONT_HEIGHT * scale);
+                    const Rgb colour = key ? mix(style.keyUpper, style.keyLower, t)
+                                           : mix(style.upper, style.lower, t);
+                    put(canvas, glyphLeft + x, top + y, colour);
                 }
             }
         }
@@ -241,11 +255,12 @@ std::unique_ptr<Canvas> drawSplash(const Canvas& ship) {
     drawPlanet(*canvas);
     drawShipScene(*canvas, ship);
     drawTitle(*canvas, "QUARVIX", 40);
-    drawText(*canvas, "GFX and Code by Morvash", SPLASH_WIDTH / 2, 150, 2, {200, 230, 255},
-             {110, 160, 255}, true);
-    drawText(*canvas, "Press SPACE or the LEFT MOUSE BUTTON to start", SPLASH_WIDTH / 2, 410, 2,
-             {255, 255, 255}, {182, 219, 255}, true);
-    drawText(*canvas, "Press ESCAPE to quit", SPLASH_WIDTH / 2, 440, 2, {182, 182, 182},
-             {120, 120, 140}, true);
+    const TextStyle credit = {{200, 230, 255}, {110, 160, 255}, {200, 230, 255}, {110, 160, 255}};
+    const TextStyle start = {{255, 255, 255}, {182, 219, 255}, {255, 255, 120}, {255, 170, 0}};
+    const TextStyle quit = {{182, 182, 182}, {120, 120, 140}, {255, 255, 120}, {255, 170, 0}};
+    drawText(*canvas, "GFX and Code by Morvash", SPLASH_WIDTH / 2, 150, 2, credit);
+    drawText(*canvas, "Press *SPACE* or the *LEFT MOUSE BUTTON* to start", SPLASH_WIDTH / 2, 410, 2,
+             start);
+    drawText(*canvas, "Press *ESCAPE* to quit", SPLASH_WIDTH / 2, 440, 2, quit);
     return canvas;
 }
