@@ -149,7 +149,11 @@ TEST_F(PlayStateTest, SetUpLoadsEveryPictureKeyedInTheDisplayFormat) {
         EXPECT_EQ(image->h, files[i].h) << pictures[i].name;
         EXPECT_EQ(image->format->BitsPerPixel, 8) << pictures[i].name << ": display format";
         EXPECT_TRUE(keyedWithMagenta(image)) << pictures[i].name;
-        EXPECT_NE(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u) << pictures[i].name;
+        if (SDL_Linked_Version()->patch < 50) {
+            // Only classic SDL shows the run-length request in the flags; sdl12-compat
+            // (1.2.50 and up) keeps it to itself.
+            EXPECT_NE(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u) << pictures[i].name;
+        }
     }
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->image, shipImage);
@@ -465,6 +469,15 @@ TEST_F(PlayStateTest, FrameDrawsEverythingWhereItsUpdatesLeftIt) {
         }
     }
     EXPECT_EQ(greenInShip, 32 * 24) << "the ship lies over the stars";
+    // Between the head-up display and the bullet nothing but stars is drawn: the rest
+    // of those rows is the clear colour. At most 120 stars exist.
+    int blackInField = 0;
+    for (int y = 20; y < 430; ++y) {
+        for (int x = 0; x < screen->w; ++x) {
+            blackInField += screenPixel(x, y) == black;
+        }
+    }
+    EXPECT_GE(blackInField, 640 * 410 - 120);
 }
 
 }  // namespace
