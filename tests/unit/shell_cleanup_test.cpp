@@ -1,6 +1,8 @@
 // The exit handler: what it releases in each state, then the cursor, then SDL.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
@@ -18,6 +20,11 @@ struct CleanupCase {
     bool pictureLoaded;  // the title picture exists when the program ends
     bool freesPicture;
 };
+
+// Names the case in failure messages, instead of a dump of its bytes.
+void PrintTo(const CleanupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CleanupTest : public ::testing::TestWithParam<CleanupCase> {
   protected:

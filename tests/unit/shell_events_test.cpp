@@ -2,6 +2,8 @@
 // what saves a screenshot, and that a pass always runs its frame and its wait.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,6 +69,11 @@ struct DrainCase {
     bool quits;
     bool savesScreenshot;
 };
+
+// Names the case in failure messages, instead of a dump of its bytes.
+void PrintTo(const DrainCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrainTest : public ShellPassTest, public ::testing::WithParamInterface<DrainCase> {};
 

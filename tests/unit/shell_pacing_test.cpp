@@ -2,6 +2,8 @@
 // only when it is read.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/unit/shell_fakes.h"
@@ -16,6 +18,11 @@ struct PaceCase {
     Uint32 lastRead;     // the reading at which the wait must end
     long expectedReads;  // readings taken, the last one included
 };
+
+// Names the case in failure messages, instead of a dump of its bytes.
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PaceFrameTest : public ::testing::TestWithParam<PaceCase> {
   protected:

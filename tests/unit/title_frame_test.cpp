@@ -1,6 +1,8 @@
 // The title frame: what leaves the title, what doesn't, and how the picture is drawn.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ struct HeldInput {
     Uint8 buttons;
     bool leaves;
 };
+
+// Names the case in failure messages, instead of a dump of its bytes.
+void PrintTo(const HeldInput& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TitleInputTest : public TitleFrameTest, public ::testing::WithParamInterface<HeldInput> {};
 
@@ -143,6 +150,11 @@ struct PictureSize {
     int w;
     int h;
 };
+
+// Names the case in failure messages, instead of a dump of its bytes.
+void PrintTo(const PictureSize& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TitlePictureSizeTest : public TitleFrameTest,
                              public ::testing::WithParamInterface<PictureSize> {};

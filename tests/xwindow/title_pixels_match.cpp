@@ -1,0 +1,137 @@
+// Tells whether a picture of the display (the game's screenshot, or a capture of the
+// X screen) shows the title picture as the game's 8-bit display shows it.
+//
+//   title_pixels_match PICTURE SHOT   exit 0 when every pixel of SHOT, which must be
+//                                     640 x 480, has the colour the display gives the
+//                                     title picture there; 1 when some differ
+//   title_pixels_match --drawn SHOT   exit 0 when SHOT has a pixel that isn't black
+//
+// Exit 2 when a file can't be read. The display has SDL's 3-3-2 palette: index bits
+// rrrgggbb, each field widened by repeating its bits. A true-colour picture lands on
+// the index made of the top bits of its colour; a paletted one on the palette entry
+// nearest to each of its colours (smallest sum of squared differences, the lowest
+// index on a tie), which is how SDL maps one palette onto another.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int DISPLAY_W = 640;
+constexpr int DISPLAY_H = 480;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb paletteColour(int index) {
+    const int r = index >> 5 & 7;
+    const int g = index >> 2 & 7;
+    const int b = index & 3;
+    return Rgb{r << 5 | r << 2 | r >> 1, g << 5 | g << 2 | g >> 1, b << 6 | b << 4 | b << 2 | b};
+}
+
+int nearestIndex(Rgb c) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const Rgb p = paletteColour(i);
+        const long d = long{p.r - c.r} * (p.r - c.r) + long{p.g - c.g} * (p.g - c.g) +
+                       long{p.b - c.b} * (p.b - c.b);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+Rgb pixelAt(SDL_Surface* s, int x, int y) {
+    const int bpp = s->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+    Uint32 value = 0;
+    for (int i = 0; i < bpp; ++i) {
+        value |= Uint32{p[i]} << (8 * i);  // BMP surfaces are little-endian in memory
+    }
+    Uint8 r, g, b;
+    SDL_GetRGB(value, s->format, &r, &g, &b);
+    return Rgb{r, g, b};
+}
+
+// The colour the display shows for the picture's pixel at (x, y).
+Rgb onDisplay(SDL_Surface* picture, int x, int y) {
+    const Rgb c = pixelAt(picture, x, y);
+    if (picture->format->palette != nullptr) {
+        return paletteColour(nearestIndex(c));
+    }
+    return paletteColour((c.r & 0xE0) | (c.g & 0xE0) >> 3 | c.b >> 6);
+}
+
+SDL_Surface* load(const char* path) {
+    SDL_Surface* s = SDL_LoadBMP(path);
+    if (s == nullptr) {
+        std::printf("can't read %s: %s\n", path, SDL_GetError());
+    }
+    return s;
+}
+
+int drawn(const char* shotPath) {
+    SDL_Surface* shot = load(shotPath);
+    if (shot == nullptr) {
+        return 2;
+    }
+    for (int y = 0; y < shot->h; ++y) {
+        for (int x = 0; x < shot->w; ++x) {
+            const Rgb c = pixelAt(shot, x, y);
+            if (c.r != 0 || c.g != 0 || c.b != 0) {
+                return 0;
+            }
+        }
+    }
+    std::printf("%s is all black\n", shotPath);
+    return 1;
+}
+
+int match(const char* picturePath, const char* shotPath) {
+    SDL_Surface* picture = load(picturePath);
+    SDL_Surface* shot = load(shotPath);
+    if (picture == nullptr || shot == nullptr) {
+        return 2;
+    }
+    if (shot->w != DISPLAY_W || shot->h != DISPLAY_H) {
+        std::printf("%s is %d x %d, not the display's 640 x 480\n", shotPath, shot->w, shot->h);
+        return 1;
+    }
+    long differ = 0;
+    long compared = 0;
+    for (int y = 0; y < DISPLAY_H && y < picture->h; ++y) {
+        for (int x = 0; x < DISPLAY_W && x < picture->w; ++x) {
+            const Rgb want = onDisplay(picture, x, y);
+            const Rgb got = pixelAt(shot, x, y);
+            ++compared;
+            if (got.r != want.r || got.g != want.g || got.b != want.b) {
+                if (differ == 0) {
+                    std::printf("first difference at (%d, %d): %d,%d,%d where %d,%d,%d belongs\n",
+                                x, y, got.r, got.g, got.b, want.r, want.g, want.b);
+                }
+                ++differ;
+            }
+        }
+    }
+    std::printf("%ld of %ld pixels differ\n", differ, compared);
+    return differ == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--drawn") == 0) {
+        return drawn(argv[2]);
+    }
+    if (argc == 3) {
+        return match(argv[1], argv[2]);
+    }
+    std::printf("usage: title_pixels_match PICTURE SHOT | --drawn SHOT\n");
+    return 2;
+}

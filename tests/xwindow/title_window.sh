@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real game in a real X server: its window and caption, F5 saving the title as the
+# display shows it, and Escape ending the program with status 0. Input is real
+# keyboard input through XTEST, not events sent to the window.
+#
+# Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN
+#   LIBRARY  classic (the default SDL 1.2) or compat (sdl12-compat)
+#   SCREEN   the X screen, e.g. 640x480x24
+set -euo pipefail
+
+binary=$1 srcdir=$2 scratch=$3 matcher=$4 library=$5 screenSpec=$6
+caption='Quarvix - GFX and Code by Morvash'
+
+case $library in
+    classic) libraryPath= ;;
+    compat) libraryPath=/usr/lib/x86_64-linux-gnu/sdl12-compat ;;
+    *) echo "unknown library $library"; exit 2 ;;
+esac
+
+rm -rf "$scratch"
+mkdir -p "$scratch/run"
+cp -r "$srcdir/images" "$scratch/run/"
+picture=$scratch/run/images/splash.bmp
+
+xvfbPid= gamePid=
+stopAll() {
+    [ -n "$gamePid" ] && kill "$gamePid" 2>/dev/null || true
+    [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap stopAll EXIT
+
+fail() {
+    echo "FAIL ($library, $screenSpec): $*"
+    for log in "$scratch"/*.log "$scratch"/run/stdout.txt; do
+        [ -s "$log" ] && { echo "--- $log"; cat "$log"; echo; }
+    done
+    exit 1
+}
+
+# Runs a command every 0.1 s until it succeeds, for at most 10 s.
+waitFor() {
+    local what=$1 try
+    shift
+    for try in $(seq 100); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "waited 10 s for $what"
+}
+
+# An X server on a display of its own: it writes the display's number once it is ready.
+Xvfb -displayfd 3 -screen 0 "$screenSpec" -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
+xvfbPid=$!
+waitFor "the X server" grep -q '^[0-9]' "$scratch/display"
+export DISPLAY=:$(head -n 1 "$scratch/display")
+
+(
+    cd "$scratch/run"
+    if [ -n "$libraryPath" ]; then
+        export LD_LIBRARY_PATH=$libraryPath
+    fi
+    SDL_VIDEODRIVER=x11 exec "$binary" >stdout.txt 2>"$scratch/game.log" </dev/null
+) &
+gamePid=$!
+
+findWindow() { timeout 5 xdotool search --name "^${caption}\$" | head -n 1 | grep -q .; }
+waitFor "a window named '$caption'" findWindow
+window=$(timeout 5 xdotool search --name "^${caption}\$" | head -n 1)
+name=$(timeout 5 xprop -id "$window" WM_NAME)
+[ "$name" = "WM_NAME(STRING) = \"$caption\"" ] || fail "the window's name is: $name"
+
+# The first title frame has been flipped once the screen shows more than black.
+captureScreen() {
+    timeout 5 import -window root -type TrueColor -compress none "BMP3:$scratch/screen.bmp"
+}
+screenDrawn() { captureScreen && "$matcher" --drawn "$scratch/screen.bmp"; }
+waitFor "the title on the screen" screenDrawn
+if [ "${screenSpec%x*}" = 640x480 ]; then
+    # The display mode is the screen's own size: the screen shows the display itself.
+    screenShowsTitle() { captureScreen && "$matcher" "$picture" "$scratch/screen.bmp"; }
+    waitFor "the screen to show the title picture exactly" screenShowsTitle
+fi
+kill -0 "$gamePid" 2>/dev/null || fail "the game ended on its own"
+
+timeout 5 xdotool key F5
+shotShowsTitle() { "$matcher" "$picture" "$scratch/run/screenshot.bmp"; }
+waitFor "screenshot.bmp showing the title picture" shotShowsTitle
+
+timeout 5 xdotool key Escape
+gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
+waitFor "the game to end after Escape" gameEnded
+status=0
+wait "$gamePid" || status=$?
+gamePid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status after Escape"
+[ ! -s "$scratch/run/stdout.txt" ] || fail "the game printed: $(cat "$scratch/run/stdout.txt")"
+echo "ok ($library, $screenSpec): window $window, F5 saved the title, Escape gave 0"
