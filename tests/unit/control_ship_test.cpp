@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         SteerCase{"LeftAndRightAt8", 640, 480, 8, 400, true, true, false, false, 0, 0, 16, 400},
         SteerCase{"UpAndDownAt248", 640, 480, 300, 248, false, false, true, true, 0, 0, 300, 256},
         SteerCase{"UpAndDownAtStart", 640, 480, 336, 456, false, false, true, true, 0, 0, 336, 448},
+        // Each bound reads the rectangle as the step before left it: the step left opens
+        // the right bound, the step up opens the lower one.
+        SteerCase{"LeftAndRightAtTheRightBound", 640, 480, 600, 400, true, true, false, false, 0, 0,
+                  600, 400},
+        SteerCase{"UpAndDownAt449", 640, 480, 336, 449, false, false, true, true, 0, 0, 336, 449},
         // The bounds come from the display's own size.
         SteerCase{"RightOnNarrowDisplay", 320, 200, 280, 150, false, true, false, false, 0, 0, 280,
                   150},
