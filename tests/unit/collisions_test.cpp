@@ -2,6 +2,7 @@
 // against the bottom edge and the ship.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
@@ -60,6 +61,11 @@ struct TopEdgeCase {
     int score;
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const TopEdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BulletTopEdgeTest : public WaveTest, public ::testing::WithParamInterface<TopEdgeCase> {};
 
 TEST_P(BulletTopEdgeTest, RetiredBulletHarmsNoEnemy) {
@@ -100,6 +106,11 @@ struct ShipContactCase {
     int speed;
     int count;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ShipContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnemyBottomAndShipTest : public WaveTest,
                                public ::testing::WithParamInterface<ShipContactCase> {};
@@ -196,6 +207,11 @@ struct BulletPictureCase {
     int scoreBefore;
     int index;  // bulletImages index of the next shot
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const BulletPictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BulletPictureTest : public WaveTest,
                           public ::testing::WithParamInterface<BulletPictureCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "play/enemies.h"
@@ -64,6 +65,11 @@ struct TimingCase {
     Uint32 now;   // first clock read of the launch
     bool launched;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LaunchTimingTest : public WaveTest, public ::testing::WithParamInterface<TimingCase> {};
 

@@ -2,6 +2,7 @@
 // the blit's clipping at the edges of the display.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "play/explosion.h"
@@ -172,6 +173,11 @@ struct EdgeCase {
     SDL_Rect afterFirst;   // the rectangle the first draw writes back
     SDL_Rect afterSecond;  // and the second
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExplosionEdgeTest : public WaveTest, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "display/hud.h"
@@ -85,6 +86,11 @@ struct TextCase {
     std::vector<Glyph> glyphs;  // all at row y
     int blits;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrawNumberTest : public WaveTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -191,6 +197,11 @@ struct HudCase {
     std::vector<Glyph> livesGlyphs;
     const char* livesText;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const HudCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrawHudTest : public WaveTest, public ::testing::WithParamInterface<HudCase> {};
 

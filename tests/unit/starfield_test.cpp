@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "display/starfield.h"
@@ -41,6 +42,11 @@ struct ColourCase {
     int bpp;
     Uint32 colours[STAR_LAYER_COUNT];
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InitStarsTest : public WaveTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -98,6 +104,11 @@ struct WrapCase {
     std::vector<int> next;  // y after each of the following moves
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StarWrapTest : public WaveTest, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(StarWrapTest, RestartsOnRowZeroInItsColumn) {
@@ -139,6 +150,11 @@ struct CycleCase {
     int firstReturn;  // moves until the star is first back on row 0
     int cycle;        // moves from then on between visits of row 0
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StarCycleTest : public WaveTest, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -272,6 +288,11 @@ struct DepthCase {
     bool runLengthEncoded;  // makes SDL_MUSTLOCK hold
     bool starsWritten;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StarDepthTest : public WaveTest, public ::testing::WithParamInterface<DepthCase> {};
 
