@@ -1,0 +1,567 @@
+// Replays of the real game code from scripted input, against both SDL libraries.
+//
+// Every scenario is checked twice over: the whole log, every captured frame and every
+// screenshot must equal what the model of the rules gives, and the moments the
+// scenario is about are worked out by hand below and checked on their own, so that
+// the model is held to the rules too.
+//
+// The clock of the scripted platform: pass p starts at start + 40 p, and the clock
+// stands still within a pass. With the usual way in (title frame, start pass, Loading
+// pass) the ship and the launch timer are made at start + 80, and play frame k runs in
+// pass 2 + k at start + 80 + 40 k. So a shot needs 11 frames since the last (10 frames
+// are exactly 400 ms, which is not enough), and a launch 16 (15 are exactly 600 ms).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/replay/replay_model.h"
+#include "tests/replay/replay_pictures.h"
+#include "tests/replay/replay_run.h"
+
+namespace {
+
+constexpr Uint32 START = 1000;
+
+long passOfFrame(long frame) {
+    return FIRST_PLAY_PASS - 1 + frame;
+}
+
+std::string flipPrefix(long pass) {
+    return "flip " + std::to_string(pass) + " ";
+}
+
+// Appends n play passes with the same input.
+void addPasses(std::vector<ScriptPass>& passes, int n, const ScriptPass& in = ScriptPass{}) {
+    passes.insert(passes.end(), static_cast<std::size_t>(n), in);
+}
+
+ScriptPass holding(std::set<std::string> keys) {
+    ScriptPass in;
+    in.hold = std::move(keys);
+    return in;
+}
+
+std::string describe(int waitStatus) {
+    if (WIFSIGNALED(waitStatus)) {
+        return "killed by signal " + std::to_string(WTERMSIG(waitStatus));
+    }
+    return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Counts the pixels that differ and names the first.
+template <typename Pixel, typename Expected, typename Same>
+std::string frameDifference(const std::vector<Pixel>& actual, const std::vector<Expected>& expected,
+                            Same same) {
+    if (actual.size() != expected.size()) {
+        return "frame missing or of the wrong size";
+    }
+    long differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (!same(actual[i], expected[i])) {
+            if (differing++ == 0) {
+                first = " first at (" + std::to_string(i % DISPLAY_W) + ", " +
+                        std::to_string(i / DISPLAY_W) + ")";
+            }
+        }
+    }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ," + first;
+}
+
+class Replay : public ::testing::TestWithParam<Library> {
+  protected:
+    // Runs the scenario and holds it to the model: exit, log, frames and screenshots.
+    ReplayResult runAndCompare(const Scenario& scenario) {
+        GameModel model(scenario.pictures, scenario.startMs);
+        model.run(scenario.passes);
+        ReplayResult result = runReplay(scenario, GetParam());
+        SCOPED_TRACE(scenario.name + " on " + libraryName(GetParam()));
+        EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0)
+            << describe(result.waitStatus) << "\nstderr: " << result.stderrText;
+        EXPECT_EQ(result.stdoutText, "");
+        checkLibrary(result);
+        compareLogs(result.log, model.log());
+        for (long pass : scenario.capture) {
+            const auto expected = model.flippedFrames().find(pass);
+            if (expected == model.flippedFrames().end()) {
+                ADD_FAILURE() << "the model flips no frame in pass " << pass;
+                continue;
+            }
+            EXPECT_EQ(frameDifference(readCapturedFrame(result, pass), expected->second,
+                                      [](Uint8 a, Uint8 b) { return a == b; }),
+                      "")
+                << "frame of pass " << pass;
+        }
+        for (const auto& [key, frame] : model.screenshots()) {
+            EXPECT_EQ(frameDifference(readScreenshot(result, key.first, key.second), frame,
+                                      [](const SDL_Color& a, Uint8 index) {
+                                          return sameColour(a, paletteColour(index));
+                                      }),
+                      "")
+                << "screenshot " << key.second << " of pass " << key.first;
+        }
+        return result;
+    }
+
+    void checkLibrary(const ReplayResult& result) {
+        // Classic SDL is 1.2.15; sdl12-compat counts on from 1.2.50.
+        if (GetParam() == Library::Classic) {
+            EXPECT_EQ(result.library, "1.2.15");
+        } else {
+            EXPECT_EQ(result.library.rfind("1.2.", 0), 0u) << result.library;
+            EXPECT_GE(std::atoi(result.library.c_str() + 4), 50) << result.library;
+        }
+        if (!result.palette.empty()) {
+            ASSERT_EQ(result.palette.size(), 256u);
+            for (int i = 0; i < 256; ++i) {
+                EXPECT_TRUE(
+                    sameColour(result.palette[static_cast<std::size_t>(i)], paletteColour(i)))
+                    << "palette entry " << i;
+            }
+        }
+    }
+
+    static void compareLogs(const std::vector<std::string>& actual,
+                            const std::vector<std::string>& expected) {
+        const std::size_t n = std::min(actual.size(), expected.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (actual[i] != expected[i]) {
+                ADD_FAILURE() << "log line " << i << " differs\n  actual:   " << actual[i]
+                              << "\n  expected: " << expected[i];
+                return;
+            }
+        }
+        EXPECT_EQ(actual.size(), expected.size())
+            << "log lengths differ; last actual line: " << (actual.empty() ? "" : actual.back());
+    }
+
+    // The fields of the play state flipped in play frame k.
+    static std::map<std::string, std::string> frameFields(const ReplayResult& r, long k) {
+        return logFields(r, flipPrefix(passOfFrame(k)));
+    }
+};
+
+Uint8 at(const Frame& frame, int x, int y) {
+    return frame.empty() ? 0 : frame[static_cast<std::size_t>(y * DISPLAY_W + x)];
+}
+
+// The rand() values the game draws: 240 for the stars, then one a launch.
+int randValue(std::size_t i) {
+    static const std::vector<int> values = [] {
+        std::srand(1);  // the sequence of a generator never seeded
+        std::vector<int> v;
+        for (int n = 0; n < 400; ++n) {
+            v.push_back(std::rand());
+        }
+        return v;
+    }();
+    return values.at(i);
+}
+
+// Launch j (from 1) puts its enemy at this x: rand() mod 640 minus the enemy's width.
+int launchX(int j, int enemyWidth) {
+    return randValue(239 + static_cast<std::size_t>(j)) % 640 - enemyWidth;
+}
+
+TEST_P(Replay, FirstPlayFrameShowsShipHudAndStarsMovedOnce) {
+    Scenario s;
+    s.name = "first-frame";
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 1);
+    s.capture = {0, FIRST_PLAY_PASS};
+    const ReplayResult r = runAndCompare(s);
+
+    // Only the title pass and the play frame flip: the start pass and Loading draw nothing.
+    EXPECT_FALSE(logFields(r, "flip 0 ").empty());
+    EXPECT_TRUE(logFields(r, "flip 1 ").empty());
+    EXPECT_TRUE(logFields(r, "flip 2 ").empty());
+    // Ship 33 x 20: x = 320 + 33 / 2 = 336, y = 480 - 20.
+    auto f = frameFields(r, 1);
+    EXPECT_EQ(f["t"], std::to_string(START + 120));
+    EXPECT_EQ(f["ship"], "336,460,33,20");
+    EXPECT_EQ(f["lives"], "6");
+    EXPECT_EQ(f["score"], "0");
+
+    const Frame title = readCapturedFrame(r, 0);
+    EXPECT_EQ(at(title, 0, 0), 73);
+    EXPECT_EQ(at(title, 120, 120), MAGENTA_INDEX) << "the title picture has no colour key";
+    const Frame play = readCapturedFrame(r, FIRST_PLAY_PASS);
+    EXPECT_EQ(at(play, 336, 460), 50);
+    EXPECT_EQ(at(play, 367, 479), 50);
+    EXPECT_NE(at(play, 368, 479), MAGENTA_INDEX) << "the ship's magenta column is transparent";
+    // Lives label at (0, 5), its last column 31 see-through; "6" (index 26) at 30 over it.
+    EXPECT_EQ(at(play, 0, 5), 40);
+    EXPECT_EQ(at(play, 29, 14), 40);
+    EXPECT_EQ(at(play, 30, 5), 26);
+    EXPECT_EQ(at(play, 33, 14), 26);
+    // Score "0" (index 20) at 590; the score label (540 to 591) is drawn over its first
+    // two columns.
+    EXPECT_EQ(at(play, 540, 5), 41);
+    EXPECT_EQ(at(play, 591, 5), 41);
+    EXPECT_EQ(at(play, 592, 5), 20);
+    EXPECT_EQ(at(play, 593, 14), 20);
+    EXPECT_EQ(at(play, 594, 5), 0);
+    // The last star written (layer 2, index 39: white) moved 3 rows down once.
+    const int x = randValue(238) % 640;
+    const int y0 = randValue(239) % 480;
+    const int y = y0 >= 477 ? 0 : y0 + 3;
+    EXPECT_EQ(at(play, x, y), 255) << "star at " << x << "," << y;
+}
+
+TEST_P(Replay, TitleLeftByTheLeftButtonButNotByOtherButtons) {
+    Scenario s;
+    s.name = "title-button";
+    s.passes.resize(4);
+    s.passes[1].buttons = 4;  // right button: stays on the title
+    s.passes[2].hold = {"a", "return"};
+    s.passes[3].buttons = 1;
+    addPasses(s.passes, 2);
+    const ReplayResult r = runAndCompare(s);
+    EXPECT_FALSE(logFields(r, "flip 2 ").empty());
+    EXPECT_EQ(logFields(r, "pass 5 ")["state"], "2");
+}
+
+struct ShotCase {
+    const char* name;
+    ScriptPass fireInput;
+    Uint32 start;
+};
+
+TEST_P(Replay, BulletRisesEightPixelsAFrameAndReloadsAfterMoreThan400Ms) {
+    ScriptPass space = holding({"space"});
+    ScriptPass button;
+    button.buttons = 1;
+    const ShotCase cases[] = {
+        {"shot-space", space, START},
+        {"shot-button", button, START},
+        // The clock passes 2^32 between the Loading pass and the first shot.
+        {"shot-wrap", space, 4294967296u - 200u},
+    };
+    for (const ShotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.name = c.name;
+        s.startMs = c.start;
+        s.passes = titleThenPlay();
+        addPasses(s.passes, 12);
+        addPasses(s.passes, 18, c.fireInput);  // frames 13 to 30
+        s.capture = {passOfFrame(14), passOfFrame(24)};
+        const ReplayResult r = runAndCompare(s);
+
+        // Frame 13 is 520 ms after the ship was made: the first shot, centred over the
+        // ship (336 + 33/2 - 5/2 = 350) and moved once: y = 460 - 8 - 8.
+        for (long k = 13; k <= 23; ++k) {
+            EXPECT_EQ(frameFields(r, k)["bullets"],
+                      "0:350," + std::to_string(444 - 8 * (k - 13)) + ",5,8")
+                << "frame " << k;
+        }
+        // Frame 23 is exactly 400 ms after it: no shot; frame 24 (440 ms) fires.
+        EXPECT_EQ(frameFields(r, 24)["bullets"], "0:350,356,5,8;1:350,444,5,8");
+        const Frame f = readCapturedFrame(r, passOfFrame(14));
+        EXPECT_EQ(at(f, 350, 436), 60);
+        EXPECT_EQ(at(f, 353, 443), 60);
+        EXPECT_NE(at(f, 354, 436), MAGENTA_INDEX);
+    }
+}
+
+TEST_P(Replay, KillScoresAndPlaysTwelveExplosionPictures) {
+    // A bullet 1280 wide covers every column, whatever rand() gives the enemy.
+    Scenario s;
+    s.name = "kill";
+    s.pictures[BULLET1].w = 1280;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 10);
+    addPasses(s.passes, 1, holding({"space"}));  // frame 11: the one shot
+    addPasses(s.passes, 50);
+    // Bullet: y = 444 - 8 (k - 11); enemy launched in frame 16: y = 4 (k - 15), 30 high.
+    // They first meet when 444 - 8 (k - 11) <= 4 (k - 15) + 30, that is 12 k >= 562:
+    // frame 47, bullet at 156 and enemy at 128.
+    const long kill = 47;
+    s.capture = {passOfFrame(kill), passOfFrame(kill + 11), passOfFrame(kill + 12)};
+    const ReplayResult r = runAndCompare(s);
+
+    // An enemy launched partly left of the screen is at x = 0 after its first draw.
+    const int ex = std::max(0, launchX(1, 30));
+    EXPECT_EQ(frameFields(r, kill - 1)["score"], "0");
+    auto f = frameFields(r, kill);
+    EXPECT_EQ(f["score"], "500");
+    EXPECT_EQ(f["bullets"], "");
+    EXPECT_EQ(f["enemies"].rfind("0:", 0), std::string::npos) << f["enemies"];
+    for (long k = kill; k < kill + 12; ++k) {
+        EXPECT_EQ(frameFields(r, k)["explosions"], "0:" + std::to_string(ex) + ",128," +
+                                                       std::to_string(std::min(50, 640 - ex)) +
+                                                       ",50," + std::to_string(k - kill + 1))
+            << "frame " << k;
+    }
+    EXPECT_EQ(frameFields(r, kill + 12)["explosions"], "");
+    const Frame first = readCapturedFrame(r, passOfFrame(kill));
+    EXPECT_EQ(at(first, ex, 128), 80);
+    // "500": 5 (index 25) at 590, partly under the label; 0 at 595 and 600.
+    EXPECT_EQ(at(first, 592, 5), 25);
+    EXPECT_EQ(at(first, 595, 5), 20);
+    EXPECT_EQ(at(first, 600, 5), 20);
+    EXPECT_EQ(at(readCapturedFrame(r, passOfFrame(kill + 11)), ex, 128), 91);
+    const Frame after = readCapturedFrame(r, passOfFrame(kill + 12));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](Uint8 p) { return p >= 80 && p < 92; }),
+              0);
+}
+
+// Wide bullets with space held from the start: every enemy is shot down.
+Scenario shootingEverything(const std::string& name, int frames) {
+    Scenario s;
+    s.name = name;
+    s.pictures[BULLET1].w = 1280;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, frames, holding({"space"}));
+    s.libraryFlipEvery = 10;
+    return s;
+}
+
+long firstFrameWith(const std::vector<std::string>& log, const std::string& field,
+                    const std::string& value) {
+    for (const std::string& line : log) {
+        if (line.rfind("flip ", 0) == 0 &&
+            line.find(" " + field + "=" + value + " ") != std::string::npos) {
+            return std::atol(line.c_str() + 5) - (FIRST_PLAY_PASS - 1);
+        }
+    }
+    return -1;
+}
+
+TEST_P(Replay, TwentiethKillSwitchesToTheSecondBulletPicture) {
+    Scenario s = shootingEverything("bullet-switch", 380);
+    GameModel model(s.pictures, s.startMs);
+    model.run(s.passes);
+    const long switchFrame = firstFrameWith(model.log(), "score", "10000");
+    ASSERT_GT(switchFrame, 0) << "the model finds no twentieth kill";
+    // Shots come every 11 frames (11, 22, ...); the first after the switch is the first
+    // with the new picture: 7 x 10 at 336 + 16 - 3 = 349, y = 460 - 10 - 8.
+    const long shot = (switchFrame / 11 + 1) * 11;
+    s.capture = {passOfFrame(shot)};
+    const ReplayResult r = runAndCompare(s);
+
+    EXPECT_EQ(frameFields(r, switchFrame - 1)["score"], "9500");
+    EXPECT_EQ(frameFields(r, switchFrame)["lives"], "6");
+    const std::string bullets = frameFields(r, shot)["bullets"];
+    EXPECT_NE(bullets.find(":349,442,7,10"), std::string::npos) << bullets;
+    EXPECT_EQ(frameFields(r, shot - 1)["bullets"].find(",7,10"), std::string::npos);
+    const Frame f = readCapturedFrame(r, passOfFrame(shot));
+    EXPECT_EQ(at(f, 349, 442), 61);
+    EXPECT_EQ(at(f, 354, 451), 61);
+    // "10000" at 590: the 1 (index 21) shows at 592.
+    EXPECT_EQ(at(f, 592, 5), 21);
+    EXPECT_EQ(at(f, 595, 5), 20);
+    EXPECT_EQ(at(f, 610, 5), 20);
+}
+
+TEST_P(Replay, SpeedRisesAtThe25thLaunchAndFallsBackOnAHit) {
+    // All four bullet pictures wide, so that shooting goes on past 10,000 points. Then
+    // space is let go in frame 401 and the ship is steered under the 29th enemy: the
+    // last bullet (fired in frame 396) leaves at the top in frame 451, before that
+    // enemy's launch in frame 464, so no bullet can take it.
+    Scenario s = shootingEverything("speed", 400);
+    for (int b = BULLET1; b <= BULLET4; ++b) {
+        s.pictures[static_cast<std::size_t>(b)].w = 1280;
+    }
+    // The ship (33 wide, at 336) covers the enemy's columns ex to ex + 30 when
+    // ex - 33 <= x <= ex + 30; it gets there in steps of 8.
+    const int ex = std::max(0, launchX(29, 30));
+    int steps = 0;
+    const char* direction = "left";
+    for (;; ++steps) {
+        ASSERT_LT(steps, 80);
+        if (336 - 8 * steps <= ex + 30 && 336 - 8 * steps >= ex - 33 && 336 - 8 * steps > 0) {
+            break;
+        }
+        if (336 + 8 * steps <= ex + 30 && 336 + 8 * steps >= ex - 33) {
+            direction = "right";
+            break;
+        }
+    }
+    addPasses(s.passes, steps, holding({direction}));
+    addPasses(s.passes, 150);
+    const ReplayResult r = runAndCompare(s);
+
+    // Launches come every 16 frames while every enemy is shot: the 24th in frame 384,
+    // the 25th in frame 400, which falls 5 pixels in its own frame.
+    auto f = frameFields(r, 384);
+    EXPECT_EQ(f["speed"] + " " + f["spawns"], "4 24");
+    EXPECT_EQ(frameFields(r, 399)["speed"], "4");
+    f = frameFields(r, 400);
+    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"], "5 25 6");
+    EXPECT_NE(f["enemies"].find(",5,30,30"), std::string::npos) << f["enemies"];
+    // The 29th enemy, launched in frame 464, falls 5 a frame: its bottom reaches the
+    // ship's top when 5 (k - 463) + 30 >= 460, in frame 549.
+    const long hit = 549;
+    f = frameFields(r, hit - 1);
+    EXPECT_EQ(f["speed"] + " " + f["lives"], "5 6");
+    f = frameFields(r, hit);
+    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"], "4 0 5");
+    EXPECT_EQ(frameFields(r, hit + 1)["speed"], "4");
+}
+
+TEST_P(Replay, SixHitsEndTheGameAfterASecond) {
+    // A ship 600 wide, steered left to x = 4, is touched by every enemy (those with
+    // rand() mod 640 above 634 excepted, and the first six have none).
+    Scenario s;
+    s.name = "game-over";
+    s.pictures[SHIP].w = 600;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 230, holding({"left"}));
+    s.libraryFlipEvery = 10;
+    // Enemy j is launched in frame 16 j and falls 4 a frame: its bottom first reaches the
+    // ship's top (460) when 4 (k - 16 j + 1) + 30 >= 460: frame 16 j + 107.
+    const long lastHit = 16 * 6 + 107;  // 203
+    s.capture = {passOfFrame(lastHit)};
+    for (int j = 1; j <= 6; ++j) {
+        ASSERT_LE(launchX(j, 30), 604) << "launch " << j << " misses the ship";
+    }
+    const ReplayResult r = runAndCompare(s);
+
+    // From 620 the ship steps 8 left until x = 4, in frame 77.
+    EXPECT_EQ(frameFields(r, 77)["ship"], "4,460,600,20");
+    for (int j = 1; j <= 6; ++j) {
+        const long k = 16 * j + 107;
+        EXPECT_EQ(frameFields(r, k - 1)["lives"], std::to_string(7 - j)) << "hit " << j;
+        EXPECT_EQ(frameFields(r, k)["lives"], std::to_string(6 - j)) << "hit " << j;
+    }
+    EXPECT_EQ(at(readCapturedFrame(r, passOfFrame(lastHit)), 30, 5), 20) << "lives 0 shown";
+    // The next frame waits 1000 ms and ends the program: no flip, status 0.
+    const long endPass = passOfFrame(lastHit + 1);
+    EXPECT_TRUE(logFields(r, flipPrefix(endPass)).empty());
+    auto end = logFields(r, "end ");
+    EXPECT_EQ(end["pass"], std::to_string(endPass));
+    EXPECT_EQ(end["t"], std::to_string(START + 40 * endPass + 1000));
+    EXPECT_EQ(end["delayed"], "1000");
+    EXPECT_EQ(end["ship"] + end["pictures"] + end["sdl"], "000");
+}
+
+struct EndCase {
+    const char* name;
+    long passWithEvent;  // 0 title, 1 the start pass, 2 Loading, 3 the first play frame
+    const char* event;
+    const char* state;   // at the end
+    const char* splash;  // still loaded at the end
+    bool playSetUp;
+};
+
+TEST_P(Replay, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
+    const EndCase cases[] = {
+        {"end-title", 0, "escape", "0", "0", false},
+        {"end-starting", 1, "escape", "1", "1", false},
+        {"end-loading", 2, "escape", "2", "1", true},
+        {"end-playing", 3, "quit", "2", "1", true},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.name = c.name;
+        s.passes = titleThenPlay();
+        addPasses(s.passes, 5);
+        s.passes[static_cast<std::size_t>(c.passWithEvent)].events = {c.event};
+        const ReplayResult r = runAndCompare(s);
+
+        // The pass with the request runs to its end, wait included; then cleanup.
+        auto end = logFields(r, "end ");
+        EXPECT_EQ(end["pass"], std::to_string(c.passWithEvent));
+        EXPECT_EQ(end["t"], std::to_string(START + 40 * (c.passWithEvent + 1)));
+        EXPECT_EQ(end["state"], c.state);
+        EXPECT_EQ(end["splash"], c.splash);
+        EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
+                  "00000");
+        // A set-up that ran left its traces: the launch timer, the first star, the label.
+        if (c.playSetUp) {
+            EXPECT_EQ(end["lastSpawn"], std::to_string(START + 80));
+            EXPECT_EQ(end["scoreLabel"], "540,5");
+            const int y0 = randValue(1) % 480;
+            const int moves = static_cast<int>(c.passWithEvent) - 2;
+            EXPECT_EQ(end["star0"], std::to_string(randValue(0) % 640) + "," +
+                                        std::to_string((y0 + moves) % 480));
+        } else {
+            EXPECT_EQ(end["lastSpawn"] + " " + end["scoreLabel"], "0 0,0");
+        }
+    }
+}
+
+TEST_P(Replay, F5SavesTheDisplayAsItWasBeforeThePassOnEveryPress) {
+    Scenario s;
+    s.name = "screenshots";
+    s.passes = titleThenPlay();
+    s.passes[0].events = {"f5"};  // nothing drawn yet
+    s.passes[1].events = {"f5"};  // the title shown
+    addPasses(s.passes, 4);
+    ScriptPass twice;
+    twice.events = {"f5", "f5"};
+    addPasses(s.passes, 1, twice);            // frame 5
+    addPasses(s.passes, 3, holding({"f5"}));  // held without presses: no save
+    s.capture = {passOfFrame(4)};
+    const ReplayResult r = runAndCompare(s);
+
+    std::vector<std::string> shots;
+    for (const std::string& line : r.log) {
+        if (line.rfind("shot ", 0) == 0) {
+            shots.push_back(line);
+        }
+    }
+    const long pass5 = passOfFrame(5);
+    EXPECT_EQ(shots, (std::vector<std::string>{"shot 0 1", "shot 1 1",
+                                               "shot " + std::to_string(pass5) + " 1",
+                                               "shot " + std::to_string(pass5) + " 2"}));
+    const std::vector<SDL_Color> black = readScreenshot(r, 0, 1);
+    EXPECT_EQ(std::count_if(black.begin(), black.end(),
+                            [](const SDL_Color& c) { return !sameColour(c, paletteColour(0)); }),
+              0);
+    const std::vector<SDL_Color> title = readScreenshot(r, 1, 1);
+    ASSERT_FALSE(title.empty());
+    EXPECT_TRUE(sameColour(title[0], paletteColour(73)));
+    EXPECT_TRUE(sameColour(title[120 * DISPLAY_W + 120], paletteColour(MAGENTA_INDEX)));
+    // Both saves of frame 5's pass hold frame 4 as flipped.
+    const Frame frame4 = readCapturedFrame(r, passOfFrame(4));
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(frameDifference(readScreenshot(r, pass5, k), frame4,
+                                  [](const SDL_Color& a, Uint8 index) {
+                                      return sameColour(a, paletteColour(index));
+                                  }),
+                  "")
+            << "save " << k;
+    }
+}
+
+TEST_P(Replay, ProjectPicturesLoadAndPlay) {
+    const char* files[] = {"splash.bmp",  "nums.bmp",    "score.bmp",       "lives.bmp",
+                           "ship.bmp",    "bullet1.bmp", "bullet2.bmp",     "bullet3.bmp",
+                           "bullet4.bmp", "enemy.bmp",   "destructions.bmp"};
+    for (const char* file : files) {
+        if (!std::filesystem::exists(std::string(PROJECT_IMAGES_DIR) + "/" + file)) {
+            GTEST_SKIP() << "the project's images/ has no " << file << " yet";
+        }
+    }
+    Scenario s;
+    s.name = "project-pictures";
+    s.imagesFrom = PROJECT_IMAGES_DIR;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 60, holding({"space", "left"}));
+    const ReplayResult r = runReplay(s, GetParam());
+    EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0)
+        << describe(r.waitStatus) << "\nstdout: " << r.stdoutText;
+    EXPECT_EQ(r.stdoutText, "");
+    EXPECT_FALSE(frameFields(r, 60).empty());
+    EXPECT_EQ(logFields(r, "end ")["pass"], std::to_string(passOfFrame(61)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLibraries, Replay,
+                         ::testing::Values(Library::Classic, Library::Compat),
+                         [](const ::testing::TestParamInfo<Library>& param) {
+                             return std::string(libraryName(param.param));
+                         });
+
+}  // namespace
