@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[1];
     const std::unique_ptr<Canvas> ship = drawShip();
-    bool ok = write(*drawSplash(*ship), directory, "splash.bmp");
+    const std::unique_ptr<Canvas> enemy = drawEnemy();
+    const std::unique_ptr<Canvas> twinBeams = drawBullet(2);
+    bool ok = write(*drawSplash(*ship, *enemy, *twinBeams), directory, "splash.bmp");
     ok = write(*ship, directory, "ship.bmp") && ok;
     for (int level = 1; level <= BULLET_COUNT; ++level) {
         ok = write(*drawBullet(level), directory, "bullet" + std::to_string(level) + ".bmp") && ok;
     }
-    ok = write(*drawEnemy(), directory, "enemy.bmp") && ok;
+    ok = write(*enemy, directory, "enemy.bmp") && ok;
     ok = write(*drawExplosionSheet(), directory, "destructions.bmp") && ok;
     ok = write(*drawDigitSheet(), directory, "nums.bmp") && ok;
     ok = write(*drawLabel("LIVES"), directory, "lives.bmp") && ok;

@@ -1,5 +1,6 @@
-// The title scene, back to front: deep space with a nebula, stars, a ringless
-// gas giant low on the right, the player's ship climbing past it, then the lettering.
+// The title scene, back to front: deep space with a nebula, stars, a banded gas
+// giant low on the right, the player's ship climbing past it towards two enemies,
+// then the lettering.
 // Gradients are ordered-dithered: the display has only 8 levels of red and green
 // and 4 of blue.
 #include "splash.h"
@@ -248,12 +249,16 @@ void drawTitle(Canvas& canvas, const char* text, int top) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> drawSplash(const Canvas& ship) {
+std::unique_ptr<Canvas> drawSplash(const Canvas& ship, const Canvas& enemy, const Canvas& bullet) {
     auto canvas = std::make_unique<Canvas>(SPLASH_WIDTH, SPLASH_HEIGHT, nearestIndex(0, 0, 0));
     drawSpace(*canvas);
     drawStars(*canvas);
     drawPlanet(*canvas);
     drawShipScene(*canvas, ship);
+    // Two of the enemy coming down on it, one shot on its way up.
+    canvas->stamp(enemy, 300, 190, 2);
+    canvas->stamp(enemy, 405, 250, 2);
+    canvas->stamp(bullet, 192, 200, 2);
     drawTitle(*canvas, "QUARVIX", 40);
     const TextStyle credit = {{200, 230, 255}, {110, 160, 255}, {200, 230, 255}, {110, 160, 255}};
     const TextStyle start = {{255, 255, 255}, {182, 219, 255}, {255, 255, 120}, {255, 170, 0}};

@@ -10,7 +10,7 @@
 constexpr int SPLASH_WIDTH = 640;
 constexpr int SPLASH_HEIGHT = 480;
 
-// ship: the play picture of the ship, shown large in the scene.
-std::unique_ptr<Canvas> drawSplash(const Canvas& ship);
+// The play pictures of the ship, an enemy and a bullet, shown large in the scene.
+std::unique_ptr<Canvas> drawSplash(const Canvas& ship, const Canvas& enemy, const Canvas& bullet);
 
 #endif

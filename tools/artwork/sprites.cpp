@@ -64,30 +64,32 @@ std::unique_ptr<Canvas> drawShip() {
 }
 
 std::unique_ptr<Canvas> drawEnemy() {
+    // A saucer-crab: lilac dome, a band of four eyes, running lights underneath
+    // and six legs reaching down towards the player.
     // clang-format off
     const auto grid = checkedGrid({
         "................................",
-        ".........dddddddddddddd.........",
-        ".......ddpppPPPPPPPPpppdd.......",
-        ".....ddpppPPLLLLLLLLPPpppdd.....",
-        "....dpppPPLLLWWLLWWLLLPPpppd....",
-        "...dppPPPPLLLLLLLLLLLLPPPPppd...",
-        "..dppPPPPPPLLLLLLLLLLPPPPPPppd..",
+        "..........dddddddddddd..........",
+        "........ddpLLLLLLLLLLpdd........",
+        "......ddpLLWWWLLLLWWWLLpdd......",
+        ".....dpLLWWLLLLLLLLLLWWLLpd.....",
+        "....dpPLLLLLLLLLLLLLLLLLLPpd....",
+        "...dpPPLLLLLLLLLLLLLLLLLLPPpd...",
+        "..dpPPPPPPPPPPPPPPPPPPPPPPPPpd..",
+        ".dpPPPPPPPPPPPPPPPPPPPPPPPPPPpd.",
+        "dpPGGPPPPPPPPGGPPGGPPPPPPPPGGPpd",
+        "dPGYYGPPPPPPGYYGGYYGPPPPPPGYYGPd",
+        "dPGYYGPPPPPPGYYGGYYGPPPPPPGYYGPd",
+        "dpPGGPPPPPPPPGGPPGGPPPPPPPPGGPpd",
         ".dppPPPPPPPPPPPPPPPPPPPPPPPPppd.",
-        "dppPGGPPPPPPPGGPPGGPPPPPPPGGPppd",
-        "dpPGYYGPPPPPGYYGGYYGPPPPPGYYGPpd",
-        "dpPGYYGPPPPPGYYGGYYGPPPPPGYYGPpd",
-        "dppPGGPPPPPPPGGPPGGPPPPPPPGGPppd",
-        ".dppPPPPPPPPPPPPPPPPPPPPPPPPppd.",
-        "..ddpPPPPPPPPPPPPPPPPPPPPPPpdd..",
-        "...dddppPPPPPPPPPPPPPPPPppddd...",
-        "...R..dddpppppddddpppppddd..R...",
-        "..RR....ddddd.R..R.ddddd....RR..",
-        "..R....RR.....R..R.....RR....R..",
-        ".RR....R......R..R......R....RR.",
-        ".R....RR.....RR..RR.....RR....R.",
-        ".R....R......R....R......R....R.",
-        ".R....R..................R....R.",
+        "..ddppppppppppppppppppppppppdd..",
+        "...ddOdddOdddOddddOdddOdddOdd...",
+        "...R..dddddddd.RR.dddddddd..R...",
+        "..RR.....R.....RR.....R.....RR..",
+        "..R.....RR.....RR.....RR.....R..",
+        ".RR.....R.....RRRR.....R.....RR.",
+        ".R.....RR.....R..R.....RR.....R.",
+        ".r.....r......r..r......r.....r.",
     });
     // clang-format on
     return fromGrid(grid, {{'d', 73, 0, 85},
@@ -97,7 +99,9 @@ std::unique_ptr<Canvas> drawEnemy() {
                            {'W', 219, 182, 255},
                            {'G', 0, 146, 0},
                            {'Y', 219, 255, 0},
-                           {'R', 219, 36, 0}});
+                           {'O', 255, 182, 0},
+                           {'R', 219, 36, 0},
+                           {'r', 109, 0, 0}});
 }
 
 std::unique_ptr<Canvas> drawBullet(int level) {
