@@ -1,13 +1,13 @@
 #!/bin/bash
-# The real binary with one play picture missing, run under valgrind's memcheck with
-# each SDL 1.2 library. Space is held by the preload shim, so the game leaves the
-# title and sets up play; the missing picture must end it with its message and
-# status 1, and the exit handler must release every play picture loaded before it:
-# no invalid read, write or free, nothing definitely lost, and no block that the
-# play state allocated left reachable at exit. (The title picture stays loaded once
-# the title is left; its blocks are SDL's and the game's to keep, and are ignored.)
+# The play state's teardown in the real binary, under valgrind's memcheck with each
+# SDL 1.2 library: after a missing play picture (its message, status 1) and after
+# Escape drained in the Loading pass (the whole set-up, then status 0). Space is held
+# by the preload shim, so the game leaves the title in its first pass. Every end must
+# release what the play state made: no invalid read, write or free, nothing
+# definitely lost, and no block that the play state allocated reachable at exit.
+# (The title picture stays loaded once the title is left; its blocks are ignored.)
 #
-# Usage: play_missing_picture_valgrind.sh BINARY SRCDIR SCRATCHDIR
+# Usage: play_teardown_valgrind.sh BINARY SRCDIR SCRATCHDIR
 set -u
 
 binary=$(realpath "$1")
@@ -28,22 +28,26 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 1; }
 libraries=(classic)
 [ -e "$compat_dir/libSDL-1.2.so.0" ] && libraries+=(compat)
 
-# file|message printed when it can't be loaded
+# name|picture left out|key presses (pass:key)|exit status|standard output
 cases=(
-    "bullet3.bmp|Can't load bullet image!"
-    "nums.bmp|Can't load number image!"
+    "no-bullet3|bullet3.bmp||1|Can't load bullet image!"
+    "no-nums|nums.bmp||1|Can't load number image!"
+    # Escape in pass 2, the Loading pass: the whole set-up runs, then the loop ends
+    # and the exit handler releases it all...
+    "escape-loading||2:27|0|"
+    # ...and the set-up gets as far as the last picture, as its absence shows.
+    "escape-loading-no-destructions|destructions.bmp|2:27|1|Can't load destructions image!"
 )
 
 failures=0
 for library in "${libraries[@]}"; do
     for c in "${cases[@]}"; do
-        file=${c%%|*}
-        message=${c#*|}
-        run="$scratch/$library-${file%.bmp}"
+        IFS='|' read -r name file keydowns expected_status message <<<"$c"
+        run="$scratch/$library-$name"
         rm -rf "$run"
         mkdir -p "$run"
         cp -r "$srcdir/images" "$run/images"
-        rm "$run/images/$file"
+        [ -z "$file" ] || rm "$run/images/$file"
         log="$run/valgrind.log"
 
         libpath=
@@ -51,19 +55,20 @@ for library in "${libraries[@]}"; do
         (
             cd "$run" &&
                 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH=$libpath \
-                    LD_PRELOAD=$shim timeout 300 \
+                    LD_PRELOAD=$shim QUARVIX_SHIM_KEYDOWNS=$keydowns timeout 300 \
                     valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
                     --errors-for-leak-kinds=definite --num-callers=30 --log-file="$log" \
                     "$binary" >"$run/stdout" 2>"$run/stderr"
         )
         status=$?
-        what="$library, $file missing"
+        what="$library, $name"
 
-        [ "$status" -eq 1 ] || fail "$what: exit status $status, not 1 (99: valgrind found errors)"
+        [ "$status" -eq "$expected_status" ] ||
+            fail "$what: exit status $status, not $expected_status (99: valgrind found errors)"
         out=$(cat "$run/stdout")
         [ "$out" = "$message" ] || fail "$what: stdout was '$out', not '$message'"
-        [ "$(tail -c 1 "$run/stdout" | od -An -c | tr -d ' ')" != '\n' ] ||
-            fail "$what: the message ends with a line end"
+        last_byte=$(tail -c 1 "$run/stdout" | od -An -c | tr -d ' ')
+        [ "$last_byte" != '\n' ] || fail "$what: the message ends with a line end"
         grep -q 'ERROR SUMMARY: 0 errors' "$log" || fail "$what: memcheck errors, see $log"
         grep -q 'definitely lost: [1-9]' "$log" && fail "$what: memory definitely lost, see $log"
         # A loss record whose stack runs through the play state's set-up: something it
@@ -82,4 +87,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1
 fi
-echo "ok: ${libraries[*]}; ${#cases[@]} missing pictures each"
+echo "ok: ${libraries[*]}; ${#cases[@]} ends each"
