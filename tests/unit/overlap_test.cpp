@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"Nested", r(2, 2, 3, 3), r(0, 0, 10, 10), true},
         // 32760 + 100 lies past 16 bits: a wrapped sum would be negative and miss.
         OverlapCase{"SumPastSixteenBits", r(32760, 0, 100, 10), r(32767, 0, 1, 1), true},
-        OverlapCase{"NegativeCoordinates", r(-20, -20, 10, 10), r(-10, -10, 5, 5), true}),
+        OverlapCase{"NegativeCoordinates", r(-20, -20, 10, 10), r(-10, -10, 5, 5), true},
+        // w and h are unsigned: 40000 wide reaches x = 30000, not back to x = -25536.
+        OverlapCase{"WidthPastSignedRange", r(0, 0, 40000, 10), r(30000, 0, 5, 5), true},
+        OverlapCase{"HeightPastSignedRange", r(0, 0, 10, 40000), r(0, 30000, 5, 5), true}),
     [](const ::testing::TestParamInfo<OverlapCase>& p) { return p.param.name; });
 
 }  // namespace
