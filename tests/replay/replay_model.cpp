@@ -65,7 +65,7 @@ void GameModel::run(const std::vector<ScriptPass>& passes) {
                 quit = true;
             } else if (event == "f5") {
                 // The display as it is now, before this pass's frame.
-                shots[{pass, ++shotCount}] = display;
+                shots[{pass, ++shotCount}] = flipCount > 0 ? display : Frame{};
                 lines.push_back("shot " + std::to_string(pass) + " " + std::to_string(shotCount));
             }
         }

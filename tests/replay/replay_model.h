@@ -46,7 +46,10 @@ class GameModel {
     const std::vector<std::string>& log() const { return lines; }
     // The display as flipped in each pass that flipped.
     const std::map<long, Frame>& flippedFrames() const { return flips; }
-    // The display at each screenshot, by pass and count within the pass (from 1).
+    // The display at each screenshot, by pass and count within the pass (from 1). A
+    // screenshot taken before the first flip has an empty frame: nothing has been drawn,
+    // and what a fresh display holds is up to the library (sdl12-compat leaves it
+    // uninitialised).
     const std::map<std::pair<long, int>, Frame>& screenshots() const { return shots; }
     // The rand() values, the first 240 of them the stars'.
     int randValue(std::size_t i) const { return randomValues.at(i); }

@@ -77,6 +77,14 @@ std::string frameDifference(const std::vector<Pixel>& actual, const std::vector<
     return differing == 0 ? "" : std::to_string(differing) + " pixels differ," + first;
 }
 
+}  // namespace
+
+void PrintTo(Library library, std::ostream* out) {
+    *out << libraryName(library);
+}
+
+namespace {
+
 class Replay : public ::testing::TestWithParam<Library> {
   protected:
     // Runs the scenario and holds it to the model: exit, log, frames and screenshots.
@@ -102,6 +110,11 @@ class Replay : public ::testing::TestWithParam<Library> {
                 << "frame of pass " << pass;
         }
         for (const auto& [key, frame] : model.screenshots()) {
+            if (frame.empty()) {
+                EXPECT_FALSE(readScreenshot(result, key.first, key.second).empty())
+                    << "screenshot " << key.second << " of pass " << key.first;
+                continue;
+            }
             EXPECT_EQ(frameDifference(readScreenshot(result, key.first, key.second), frame,
                                       [](const SDL_Color& a, Uint8 index) {
                                           return sameColour(a, paletteColour(index));
@@ -496,7 +509,7 @@ TEST_P(Replay, F5SavesTheDisplayAsItWasBeforeThePassOnEveryPress) {
     Scenario s;
     s.name = "screenshots";
     s.passes = titleThenPlay();
-    s.passes[0].events = {"f5"};  // nothing drawn yet
+    s.passes[0].events = {"f5"};  // nothing drawn yet: any picture of the display
     s.passes[1].events = {"f5"};  // the title shown
     addPasses(s.passes, 4);
     ScriptPass twice;
@@ -516,10 +529,6 @@ TEST_P(Replay, F5SavesTheDisplayAsItWasBeforeThePassOnEveryPress) {
     EXPECT_EQ(shots, (std::vector<std::string>{"shot 0 1", "shot 1 1",
                                                "shot " + std::to_string(pass5) + " 1",
                                                "shot " + std::to_string(pass5) + " 2"}));
-    const std::vector<SDL_Color> black = readScreenshot(r, 0, 1);
-    EXPECT_EQ(std::count_if(black.begin(), black.end(),
-                            [](const SDL_Color& c) { return !sameColour(c, paletteColour(0)); }),
-              0);
     const std::vector<SDL_Color> title = readScreenshot(r, 1, 1);
     ASSERT_FALSE(title.empty());
     EXPECT_TRUE(sameColour(title[0], paletteColour(73)));
