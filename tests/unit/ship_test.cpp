@@ -2,6 +2,7 @@
 // of fire, the full bullet pool, the bullet picture in use, and the bullets' motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -32,6 +33,11 @@ SDL_Surface* makeSurface(int w, int h, Uint8 fill) {
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
     SDL_FillRect(surface, nullptr, fill);
     return surface;
+}
+
+bool sameSprite(const Sprite& a, const Sprite& b) {
+    return a.image == b.image && a.rect().x == b.rect().x && a.rect().y == b.rect().y &&
+           a.rect().w == b.rect().w && a.rect().h == b.rect().h && a.isActive() == b.isActive();
 }
 
 int activeBullets(Ship& ship) {
@@ -212,12 +218,14 @@ TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
     }
     ASSERT_EQ(activeBullets(*s), POOL_SIZE);
     Sprite before[POOL_SIZE];
-    std::memcpy(before, s->bullets(), sizeof before);
+    std::copy(s->bullets(), s->bullets() + POOL_SIZE, before);
 
     const Uint32 lastShot = now;
     setClock(lastShot + 401);
     s->fire();
-    EXPECT_EQ(std::memcmp(before, s->bullets(), sizeof before), 0) << "no bullet changed";
+    for (int i = 0; i < POOL_SIZE; ++i) {
+        EXPECT_TRUE(sameSprite(before[i], s->bullets()[i])) << "bullet " << i << " changed";
+    }
 
     // Had the dropped request restarted the reload, this shot would wait another 400 ms.
     s->bullets()[6].move(0, -100);
