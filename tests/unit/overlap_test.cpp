@@ -1,6 +1,8 @@
 // The overlap test behind every collision.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "play/sprite.h"
 
 namespace {
@@ -20,6 +22,11 @@ struct OverlapCase {
     SDL_Rect b;
     bool expected;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OverlapTest : public ::testing::TestWithParam<OverlapCase> {};
 
