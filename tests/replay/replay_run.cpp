@@ -75,6 +75,9 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
     } else {
         fs::copy(scenario.imagesFrom, dir + "/images", fs::copy_options::recursive);
     }
+    for (const std::string& file : scenario.missing) {
+        fs::remove(dir + "/images/" + file);
+    }
     {
         std::ofstream script(dir + "/script.txt");
         script << scriptText(scenario);
@@ -103,7 +106,14 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
         } else {
             unsetenv("LD_LIBRARY_PATH");
         }
-        execl(REPLAY_DRIVER, REPLAY_DRIVER, "script.txt", "out", static_cast<char*>(nullptr));
+        if (scenario.underValgrind) {
+            // Definite leaks count as errors; memory SDL keeps reachable does not.
+            execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+                   "--errors-for-leak-kinds=definite", REPLAY_DRIVER, "script.txt", "out",
+                   static_cast<char*>(nullptr));
+        } else {
+            execl(REPLAY_DRIVER, REPLAY_DRIVER, "script.txt", "out", static_cast<char*>(nullptr));
+        }
         _exit(122);
     }
     int status = 0;

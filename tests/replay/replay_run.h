@@ -24,7 +24,9 @@ struct Scenario {
     std::set<long> capture;     // passes whose flipped frame is written out
     long libraryFlipEvery = 1;  // see the scripted platform
     PictureSet pictures = standardPictures();
-    std::string imagesFrom;  // when set, this images/ directory is used instead
+    std::string imagesFrom;            // when set, this images/ directory is used instead
+    std::vector<std::string> missing;  // picture files removed before the run
+    bool underValgrind = false;        // run the driver under valgrind's memory checker
 };
 
 // The usual way into play: one title frame, space held in the next pass (the title

@@ -567,6 +567,123 @@ TEST_P(Replay, ProjectPicturesLoadAndPlay) {
     EXPECT_EQ(logFields(r, "end ")["pass"], std::to_string(passOfFrame(61)));
 }
 
+TEST_P(Replay, ShipSteersByKeysOrMouseWithinTheLowerHalf) {
+    Scenario s;
+    s.name = "steering";
+    s.passes = titleThenPlay();
+    ScriptPass in;
+    in.dx = -1;  // frame 1: too small to count
+    addPasses(s.passes, 1, in);
+    in.dx = -2;  // frame 2: 8 left
+    addPasses(s.passes, 1, in);
+    in = holding({"left"});
+    in.dx = -200;  // frame 3: key and mouse together, still 8
+    addPasses(s.passes, 1, in);
+    addPasses(s.passes, 1, holding({"left", "right"}));  // frame 4: 8 left, then 8 right
+    in = ScriptPass{};
+    in.dy = -2;
+    addPasses(s.passes, 30, in);                 // frames 5 to 34: up while y > 248
+    addPasses(s.passes, 30, holding({"down"}));  // frames 35 to 64: down while y + 20 < 472
+    in = ScriptPass{};
+    in.dx = 5;
+    addPasses(s.passes, 40, in);  // frames 65 to 104: right while x + 33 < 632
+    const ReplayResult r = runAndCompare(s);
+
+    EXPECT_EQ(frameFields(r, 1)["ship"], "336,460,33,20");
+    EXPECT_EQ(frameFields(r, 2)["ship"], "328,460,33,20");
+    EXPECT_EQ(frameFields(r, 3)["ship"], "320,460,33,20");
+    EXPECT_EQ(frameFields(r, 4)["ship"], "320,460,33,20");
+    // 460 - 8 n stops at the first value not above 248: 244, after 27 steps (frame 31).
+    EXPECT_EQ(frameFields(r, 30)["ship"], "320,252,33,20");
+    EXPECT_EQ(frameFields(r, 34)["ship"], "320,244,33,20");
+    // Down from 244 while the bottom edge is above 472: to 452, after 26 steps (frame 60).
+    EXPECT_EQ(frameFields(r, 60)["ship"], "320,452,33,20");
+    EXPECT_EQ(frameFields(r, 64)["ship"], "320,452,33,20");
+    // Right from 320 while x + 33 < 632: to 600 (x + w = 633), after 35 steps (frame 99).
+    EXPECT_EQ(frameFields(r, 98)["ship"], "592,452,33,20");
+    EXPECT_EQ(frameFields(r, 104)["ship"], "600,452,33,20");
+}
+
+struct LoadFailure {
+    const char* missing;
+    const char* message;
+    long endPass;  // -1: before the first pass
+    const char* state;
+    const char* scoreLabel;  // set once the score label has been loaded
+};
+
+const LoadFailure loadFailures[] = {
+    {"splash.bmp", "Can't load splash screen image!", -1, "0", "0,0"},
+    {"nums.bmp", "Can't load number image!", 2, "2", "0,0"},
+    {"bullet3.bmp", "Can't load bullet image!", 2, "2", "540,5"},
+    {"destructions.bmp", "Can't load destructions image!", 2, "2", "540,5"},
+};
+
+TEST_P(Replay, MissingPictureEndsWithItsMessageAndStatus1AfterTeardown) {
+    for (const LoadFailure& c : loadFailures) {
+        SCOPED_TRACE(c.missing);
+        Scenario s;
+        s.name = std::string("missing-") + c.missing;
+        s.missing = {c.missing};
+        s.passes = titleThenPlay();
+        addPasses(s.passes, 3);
+        const ReplayResult r = runReplay(s, GetParam());
+        EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 1)
+            << describe(r.waitStatus) << "\nstderr: " << r.stderrText;
+        EXPECT_EQ(r.stdoutText, c.message);
+        // The load fails within its pass, before the wait: the clock is the pass's start.
+        auto end = logFields(r, "end ");
+        EXPECT_EQ(end["pass"], std::to_string(c.endPass));
+        EXPECT_EQ(end["t"], std::to_string(START + 40 * std::max(0L, c.endPass)));
+        EXPECT_EQ(end["state"], c.state);
+        EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
+                  "00000");
+        EXPECT_EQ(end["scoreLabel"], c.scoreLabel);
+    }
+}
+
+struct ValgrindCase {
+    const char* name;
+    long passWithEscape;  // -1: none
+    const char* missing;  // nullptr: none
+    int status;
+};
+
+// Every way the program ends, checked for memory errors in the game and in each
+// library: Escape on the title, in the Loading pass and in play, a failed load, and
+// game over (a wide ship that every enemy touches).
+TEST_P(Replay, EveryEndIsFreeOfMemoryErrorsUnderValgrind) {
+    const ValgrindCase cases[] = {
+        {"vg-title", 0, nullptr, 0},      {"vg-loading", 2, nullptr, 0},
+        {"vg-playing", 20, nullptr, 0},   {"vg-missing", -1, "enemy.bmp", 1},
+        {"vg-game-over", -1, nullptr, 0},
+    };
+    for (const ValgrindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.name = c.name;
+        s.underValgrind = true;
+        s.libraryFlipEvery = 10;
+        s.passes = titleThenPlay();
+        if (c.missing != nullptr) {
+            s.missing = {c.missing};
+        }
+        if (std::string(c.name) == "vg-game-over") {
+            s.pictures[SHIP].w = 600;
+            addPasses(s.passes, 230, holding({"left", "space"}));
+        } else {
+            addPasses(s.passes, 20, holding({"space"}));
+        }
+        if (c.passWithEscape >= 0) {
+            s.passes[static_cast<std::size_t>(c.passWithEscape)].events = {"escape"};
+        }
+        const ReplayResult r = runReplay(s, GetParam());
+        EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == c.status)
+            << describe(r.waitStatus) << "\nvalgrind: " << r.stderrText;
+        EXPECT_FALSE(logFields(r, "end ").empty()) << "the run did not reach its end";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLibraries, Replay,
                          ::testing::Values(Library::Classic, Library::Compat),
                          [](const ::testing::TestParamInfo<Library>& param) {
