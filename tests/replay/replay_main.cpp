@@ -27,6 +27,12 @@
 //   explosions=<slot>:x,y,w,h,<frameIndex>;...
 // listing active slots only; an explosion's frameIndex is the next picture to draw.
 // The driver reads its own arguments; the game reads none.
+//
+// The clock (scripted_platform.h has the whole rule): it stands still while a pass
+// works and the pace loop's first read moves it to the pass's start + 40 ms, so pass n
+// starts at exactly start + 40 n; delay(ms) moves it on by ms. With the usual way into
+// play (a title frame, a pass holding space, the Loading pass), the ship and the launch
+// timer are made at start + 80 and play frame k runs at start + 80 + 40 k.
 #include <SDL.h>
 
 #include <cstdio>
