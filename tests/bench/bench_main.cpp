@@ -11,10 +11,13 @@
 
 namespace {
 
-// The console table, then each frame's CPU time per iteration over its floor's: of
-// the single run, or with repetitions of the medians and of the fastest runs.
+// The console table, then each frame's time over its floor's: measured by turns in
+// one loop (the *AgainstFloor counters), and from the two separate benchmarks' CPU
+// times. With repetitions the medians are used, otherwise the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -22,43 +25,50 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 failed = true;
                 continue;
             }
-            const std::string kind =
-                run.run_type == Run::RT_Iteration ? "single run" : run.aggregate_name;
-            times[kind][run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!single && run.aggregate_name != "median") {
+                continue;
+            }
+            Figures& f = single ? singleRun : median;
+            const std::string name = run.run_name.function_name;
+            f.cpu[name] = run.GetAdjustedCPUTime();
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()) {
+                f.ratio[name] = ratio->second.value;
+            }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* kind : {"median", "min"}) {
-            if (times.count(kind) != 0) {
-                printRatios(kind, times[kind]);
-            }
-        }
-        if (times.count("median") == 0) {
-            printRatios("single run", times["single run"]);
-        }
+        Figures& f = median.cpu.empty() ? singleRun : median;
+        const char* kind = median.cpu.empty() ? "one run" : "medians";
+        print(f, kind, "play frame", "BM_PlayFrame");
+        print(f, kind, "title frame", "BM_TitleFrame");
     }
 
     bool failed = false;
 
   private:
-    using Times = std::map<std::string, double>;
+    struct Figures {
+        std::map<std::string, double> cpu;    // CPU time per iteration, by benchmark
+        std::map<std::string, double> ratio;  // the ratio counter, by benchmark
+    };
 
-    static void printRatios(const std::string& kind, Times& t) {
-        ratio("play frame", kind, t, "BM_PlayFrame", "BM_PlayFloor");
-        ratio("title frame", kind, t, "BM_TitleFrame", "BM_TitleFloor");
-    }
-
-    static void ratio(const char* what, const std::string& kind, Times& t, const std::string& frame,
-                      const std::string& floor) {
-        if (t.count(frame) != 0 && t.count(floor) != 0 && t[floor] > 0) {
-            std::printf("%s / its floor (%s, CPU time): %.3f\n", what, kind.c_str(),
-                        t[frame] / t[floor]);
+    static void print(Figures& f, const char* kind, const char* what, const std::string& frame) {
+        const std::string byTurns = frame + "AgainstFloor";
+        const std::string floor = frame.substr(0, frame.size() - 5) + "Floor";
+        if (f.ratio.count(byTurns) != 0) {
+            std::printf("%s / its floor, by turns (%s): %.3f\n", what, kind, f.ratio[byTurns]);
+        }
+        if (f.cpu.count(frame) != 0 && f.cpu.count(floor) != 0 && f.cpu[floor] > 0) {
+            std::printf("%s / its floor, separate runs (%s, CPU time): %.3f\n", what, kind,
+                        f.cpu[frame] / f.cpu[floor]);
         }
     }
 
-    std::map<std::string, Times> times;  // by kind of figure, then by benchmark
+    Figures singleRun;
+    Figures median;
 };
 
 }  // namespace

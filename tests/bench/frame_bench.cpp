@@ -1,9 +1,14 @@
 // What a frame costs, each against its floor: the same SDL work done directly, with
 // none of the game's logic around it, measured in the same run. The reporter in
 // bench_main.cpp prints each frame's time over its floor's.
+//
+// A busy machine makes two benchmarks run one after the other see different
+// conditions, so the *AgainstFloor benchmarks also run frame and floor by turns in
+// one loop, timing each, and report the ratio of the sums as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "display/hud.h"
@@ -16,6 +21,8 @@
 #include "tests/bench/bench_scene.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // One blit of the floor: where from, which part, where to.
 struct Blit {
@@ -64,17 +71,55 @@ std::vector<Blit> busiestFrameBlits() {
     return blits;
 }
 
-void BM_PlayFrame(benchmark::State& state) {
-    useBenchPlatform();
-    enterPlay();
+// The play frame's SDL work alone: clear, 120 star writes under the lock, the blits
+// and the flip.
+void drawFloor(std::vector<Blit>& blits) {
+    SDL_FillRect(screen, nullptr, black);
+    const bool mustLock = SDL_MUSTLOCK(screen);
+    if (mustLock) {
+        SDL_LockSurface(screen);
+    }
+    Uint8* pixels = static_cast<Uint8*>(screen->pixels);
+    for (int i = 0; i < STARS_PER_LAYER; ++i) {
+        for (int layer = 0; layer < STAR_LAYER_COUNT; ++layer) {
+            const Star& star = Starfield[layer][i];
+            pixels[star.y * screen->pitch + star.x] = static_cast<Uint8>(star.colour);
+        }
+    }
+    if (mustLock) {
+        SDL_UnlockSurface(screen);
+    }
+    for (Blit& b : blits) {
+        SDL_UpperBlit(b.image, b.wholeImage ? nullptr : &b.source, screen, &b.destination);
+    }
+    SDL_Flip(screen);
+}
+
+void busiestFrame() {
     resetBusiestScene();
     playFrame();
+}
+
+// Play set up with the busiest scene and checked through one frame; false, with the
+// benchmark marked failed, when the scene did not hold.
+bool enterBusiestPlay(benchmark::State& state) {
+    useBenchPlatform();
+    enterPlay();
+    busiestFrame();
     if (!busiestSceneHeld()) {
         state.SkipWithError("the busiest scene did not hold through a frame");
+        teardownPlay();
+        return false;
+    }
+    return true;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    if (!enterBusiestPlay(state)) {
+        return;
     }
     for (auto _ : state) {
-        resetBusiestScene();
-        playFrame();
+        busiestFrame();
     }
     if (!busiestSceneHeld()) {
         state.SkipWithError("the busiest scene did not hold through the run");
@@ -83,31 +128,45 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 
 void BM_PlayFloor(benchmark::State& state) {
-    useBenchPlatform();
-    enterPlay();
-    resetBusiestScene();
-    playFrame();
+    if (!enterBusiestPlay(state)) {
+        return;
+    }
     std::vector<Blit> blits = busiestFrameBlits();
     for (auto _ : state) {
-        SDL_FillRect(screen, nullptr, black);
-        const bool mustLock = SDL_MUSTLOCK(screen);
-        if (mustLock) {
-            SDL_LockSurface(screen);
-        }
-        Uint8* pixels = static_cast<Uint8*>(screen->pixels);
-        for (int i = 0; i < STARS_PER_LAYER; ++i) {
-            for (int layer = 0; layer < STAR_LAYER_COUNT; ++layer) {
-                const Star& star = Starfield[layer][i];
-                pixels[star.y * screen->pitch + star.x] = static_cast<Uint8>(star.colour);
-            }
-        }
-        if (mustLock) {
-            SDL_UnlockSurface(screen);
-        }
-        for (Blit& b : blits) {
-            SDL_UpperBlit(b.image, b.wholeImage ? nullptr : &b.source, screen, &b.destination);
-        }
-        SDL_Flip(screen);
+        drawFloor(blits);
+    }
+    teardownPlay();
+}
+
+// Runs frame and floor by turns; the time reported is that of both together.
+template <typename Frame, typename Floor>
+void byTurns(benchmark::State& state, Frame frame, Floor floor) {
+    Clock::duration frameTime{};
+    Clock::duration floorTime{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        frame();
+        const Clock::time_point t1 = Clock::now();
+        floor();
+        floorTime += Clock::now() - t1;
+        frameTime += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frameTime).count() / n;
+    state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / n;
+    state.counters["ratio"] = floorTime.count() > 0 ? static_cast<double>(frameTime.count()) /
+                                                          static_cast<double>(floorTime.count())
+                                                    : 0.0;
+}
+
+void BM_PlayFrameAgainstFloor(benchmark::State& state) {
+    if (!enterBusiestPlay(state)) {
+        return;
+    }
+    std::vector<Blit> blits = busiestFrameBlits();
+    byTurns(state, busiestFrame, [&blits] { drawFloor(blits); });
+    if (!busiestSceneHeld()) {
+        state.SkipWithError("the busiest scene did not hold through the run");
     }
     teardownPlay();
 }
@@ -116,8 +175,9 @@ void BM_PlayFloor(benchmark::State& state) {
 // with the scene put back as BM_PlayFrame does. The frame over its floor is at most
 // the floor plus this.
 void BM_PlayUpdates(benchmark::State& state) {
-    useBenchPlatform();
-    enterPlay();
+    if (!enterBusiestPlay(state)) {
+        return;
+    }
     for (auto _ : state) {
         resetBusiestScene();
         controlShip();
@@ -129,29 +189,47 @@ void BM_PlayUpdates(benchmark::State& state) {
     teardownPlay();
 }
 
-void BM_TitleFrame(benchmark::State& state) {
+// The title waits: space is let go for these.
+void enterTitle() {
     useBenchPlatform();
-    Uint8* keys = platform.keyState();
-    keys[SDLK_SPACE] = 0;  // waiting on the title
+    platform.keyState()[SDLK_SPACE] = 0;
     gameState = Title;
     loadSplash();
-    for (auto _ : state) {
-        titleFrame();
-    }
+}
+
+void leaveTitle(benchmark::State& state) {
     if (gameState != Title) {
         state.SkipWithError("the title was left");
     }
     freeSplash();
-    keys[SDLK_SPACE] = 1;
+    platform.keyState()[SDLK_SPACE] = 1;
+}
+
+void drawTitleFloor() {
+    SDL_UpperBlit(splashImage, nullptr, screen, nullptr);
+    SDL_Flip(screen);
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+    enterTitle();
+    for (auto _ : state) {
+        titleFrame();
+    }
+    leaveTitle(state);
 }
 
 void BM_TitleFloor(benchmark::State& state) {
-    loadSplash();
+    enterTitle();
     for (auto _ : state) {
-        SDL_UpperBlit(splashImage, nullptr, screen, nullptr);
-        SDL_Flip(screen);
+        drawTitleFloor();
     }
-    freeSplash();
+    leaveTitle(state);
+}
+
+void BM_TitleFrameAgainstFloor(benchmark::State& state) {
+    enterTitle();
+    byTurns(state, titleFrame, drawTitleFloor);
+    leaveTitle(state);
 }
 
 // The Loading pass: every picture read and converted, every object made, and all
@@ -165,12 +243,7 @@ void BM_LoadingPass(benchmark::State& state) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-// The fastest repetition: on a busy machine the least disturbed one, and the fairest
-// to set a frame against its floor with.
+// The fastest repetition: on a busy machine the least disturbed one.
 double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
@@ -179,7 +252,13 @@ double fastest(const std::vector<double>& times) {
 
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_PlayFloor)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PlayFrameAgainstFloor)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_PlayUpdates)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_TitleFloor)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TitleFrameAgainstFloor)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadingPass)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
