@@ -1,0 +1,149 @@
+// The replay fixture and helpers.
+#include "tests/replay/replay_fixture.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+long passOfFrame(long frame) {
+    return FIRST_PLAY_PASS - 1 + frame;
+}
+
+std::string flipPrefix(long pass) {
+    return "flip " + std::to_string(pass) + " ";
+}
+
+void addPasses(std::vector<ScriptPass>& passes, int n, const ScriptPass& in) {
+    passes.insert(passes.end(), static_cast<std::size_t>(n), in);
+}
+
+ScriptPass holding(std::set<std::string> keys) {
+    ScriptPass in;
+    in.hold = std::move(keys);
+    return in;
+}
+
+std::string describe(int waitStatus) {
+    if (WIFSIGNALED(waitStatus)) {
+        return "killed by signal " + std::to_string(WTERMSIG(waitStatus));
+    }
+    return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+void PrintTo(Library library, std::ostream* out) {
+    *out << libraryName(library);
+}
+
+Uint8 at(const Frame& frame, int x, int y) {
+    return frame.empty() ? 0 : frame[static_cast<std::size_t>(y * DISPLAY_W + x)];
+}
+
+int randValue(std::size_t i) {
+    static const std::vector<int> values = [] {
+        std::srand(1);  // the sequence of a generator never seeded
+        std::vector<int> v;
+        for (int n = 0; n < 400; ++n) {
+            v.push_back(std::rand());
+        }
+        return v;
+    }();
+    return values.at(i);
+}
+
+int launchX(int j, int enemyWidth) {
+    return randValue(239 + static_cast<std::size_t>(j)) % 640 - enemyWidth;
+}
+
+long firstFrameWith(const std::vector<std::string>& log, const std::string& field,
+                    const std::string& value) {
+    for (const std::string& line : log) {
+        if (line.rfind("flip ", 0) == 0 &&
+            line.find(" " + field + "=" + value + " ") != std::string::npos) {
+            return std::atol(line.c_str() + 5) - (FIRST_PLAY_PASS - 1);
+        }
+    }
+    return -1;
+}
+
+ReplayResult Replay::runAndCompare(const Scenario& scenario) {
+    GameModel model(scenario.pictures, scenario.startMs);
+    model.run(scenario.passes);
+    ReplayResult result = runReplay(scenario, GetParam());
+    SCOPED_TRACE(scenario.name + " on " + libraryName(GetParam()));
+    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0)
+        << describe(result.waitStatus) << "\nstderr: " << result.stderrText;
+    EXPECT_EQ(result.stdoutText, "");
+    checkLibrary(result);
+    compareLogs(result.log, model.log());
+    for (long pass : scenario.capture) {
+        const auto expected = model.flippedFrames().find(pass);
+        if (expected == model.flippedFrames().end()) {
+            ADD_FAILURE() << "the model flips no frame in pass " << pass;
+            continue;
+        }
+        EXPECT_EQ(frameDifference(readCapturedFrame(result, pass), expected->second,
+                                  [](Uint8 a, Uint8 b) { return a == b; }),
+                  "")
+            << "frame of pass " << pass;
+    }
+    for (const auto& [key, frame] : model.screenshots()) {
+        if (frame.empty()) {
+            EXPECT_FALSE(readScreenshot(result, key.first, key.second).empty())
+                << "screenshot " << key.second << " of pass " << key.first;
+            continue;
+        }
+        EXPECT_EQ(frameDifference(readScreenshot(result, key.first, key.second), frame,
+                                  [](const SDL_Color& a, Uint8 index) {
+                                      return sameColour(a, paletteColour(index));
+                                  }),
+                  "")
+            << "screenshot " << key.second << " of pass " << key.first;
+    }
+    return result;
+}
+
+void Replay::checkLibrary(const ReplayResult& result) {
+    // Classic SDL is 1.2.15; sdl12-compat counts on from 1.2.50.
+    if (GetParam() == Library::Classic) {
+        EXPECT_EQ(result.library, "1.2.15");
+    } else {
+        EXPECT_EQ(result.library.rfind("1.2.", 0), 0u) << result.library;
+        EXPECT_GE(std::atoi(result.library.c_str() + 4), 50) << result.library;
+    }
+    if (!result.palette.empty()) {
+        ASSERT_EQ(result.palette.size(), 256u);
+        for (int i = 0; i < 256; ++i) {
+            EXPECT_TRUE(sameColour(result.palette[static_cast<std::size_t>(i)], paletteColour(i)))
+                << "palette entry " << i;
+        }
+    }
+}
+
+void Replay::compareLogs(const std::vector<std::string>& actual,
+                         const std::vector<std::string>& expected) {
+    const std::size_t n = std::min(actual.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "log line " << i << " differs\n  actual:   " << actual[i]
+                          << "\n  expected: " << expected[i];
+            return;
+        }
+    }
+    EXPECT_EQ(actual.size(), expected.size())
+        << "log lengths differ; last actual line: " << (actual.empty() ? "" : actual.back());
+}
+
+std::map<std::string, std::string> Replay::frameFields(const ReplayResult& r, long k) {
+    return logFields(r, flipPrefix(passOfFrame(k)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLibraries, Replay,
+                         ::testing::Values(Library::Classic, Library::Compat),
+                         [](const ::testing::TestParamInfo<Library>& param) {
+                             return std::string(libraryName(param.param));
+                         });
