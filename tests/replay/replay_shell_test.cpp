@@ -29,7 +29,7 @@ TEST_P(Replay, TitleLeftByTheLeftButtonButNotByOtherButtons) {
 struct EndCase {
     const char* name;
     long passWithEvent;  // 0 title, 1 the start pass, 2 Loading, 3 the first play frame
-    const char* event;
+    std::vector<std::string> events;
     const char* state;   // at the end
     const char* splash;  // still loaded at the end
     bool playSetUp;
@@ -37,10 +37,12 @@ struct EndCase {
 
 TEST_P(Replay, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
     const EndCase cases[] = {
-        {"end-title", 0, "escape", "0", "0", false},
-        {"end-starting", 1, "escape", "1", "1", false},
-        {"end-loading", 2, "escape", "2", "1", true},
-        {"end-playing", 3, "quit", "2", "1", true},
+        {"end-title", 0, {"escape"}, "0", "0", false},
+        {"end-starting", 1, {"escape"}, "1", "1", false},
+        {"end-loading", 2, {"escape"}, "2", "1", true},
+        {"end-playing", 3, {"quit"}, "2", "1", true},
+        // The drain goes on after the request: the F5 behind it still saves.
+        {"end-then-save", 4, {"quit", "f5", "escape"}, "2", "1", true},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,7 +50,7 @@ TEST_P(Replay, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
         s.name = c.name;
         s.passes = titleThenPlay();
         addPasses(s.passes, 5);
-        s.passes[static_cast<std::size_t>(c.passWithEvent)].events = {c.event};
+        s.passes[static_cast<std::size_t>(c.passWithEvent)].events = c.events;
         const ReplayResult r = runAndCompare(s);
 
         // The pass with the request runs to its end, wait included; then cleanup.
@@ -57,6 +59,12 @@ TEST_P(Replay, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
         EXPECT_EQ(end["t"], std::to_string(START + 40 * (c.passWithEvent + 1)));
         EXPECT_EQ(end["state"], c.state);
         EXPECT_EQ(end["splash"], c.splash);
+        const bool f5 = std::find(c.events.begin(), c.events.end(), "f5") != c.events.end();
+        const std::string shot = "shot " + std::to_string(c.passWithEvent) + " 1";
+        EXPECT_EQ(std::find(r.log.begin(), r.log.end(), shot) != r.log.end(), f5);
+        // A play pass with the request still draws its frame.
+        EXPECT_EQ(logFields(r, flipPrefix(c.passWithEvent)).empty(),
+                  c.passWithEvent < 3 && c.passWithEvent != 0);
         EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
                   "00000");
         // A set-up that ran left its traces: the launch timer, the first star, the label.
