@@ -1,4 +1,5 @@
-// Recording stand-ins for SDL_ShowCursor and SDL_Quit; each hands over to SDL's own.
+// Recording stand-ins for SDL_ShowCursor and SDL_Quit, and a refusing one for
+// SDL_SetVideoMode; each hands over to SDL's own.
 #include "tests/unit/shell_sdl_spy.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 std::string sdlShellCalls;
+const char* refuseVideoMode = nullptr;
 
 void resetSdlShellCalls() {
     sdlShellCalls.clear();
@@ -53,6 +55,16 @@ void SDL_Quit() {
     static const Quit own = sdlOwn<Quit>("SDL_Quit");
     record("quit");
     own();
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    using SetVideoMode = SDL_Surface* (*)(int, int, int, Uint32);
+    static const SetVideoMode own = sdlOwn<SetVideoMode>("SDL_SetVideoMode");
+    if (refuseVideoMode != nullptr) {
+        SDL_SetError("%s", refuseVideoMode);
+        return nullptr;
+    }
+    return own(width, height, bpp, flags);
 }
 
 }  // extern "C"

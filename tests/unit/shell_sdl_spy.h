@@ -1,8 +1,9 @@
 // Records the game's calls of SDL_ShowCursor and SDL_Quit, in order, so a test can see
 // that the cursor is given back before SDL shuts down. Classic SDL forgets the cursor's
-// visibility when it quits, so the call itself is the only trace of it.
+// visibility when it quits, so the call itself is the only trace of it. Also lets a
+// test refuse the display mode, which no driver here ever does by itself.
 //
-// The test program defines both functions itself; the linker binds the game's calls to
+// The test program defines these functions itself; the linker binds the game's calls to
 // these, and each one records and hands over to SDL's own.
 #ifndef QUARVIX_TESTS_UNIT_SHELL_SDL_SPY_H
 #define QUARVIX_TESTS_UNIT_SHELL_SDL_SPY_H
@@ -14,5 +15,8 @@
 extern std::string sdlShellCalls;
 
 void resetSdlShellCalls();
+
+// While set, SDL_SetVideoMode returns null with this text as SDL's error.
+extern const char* refuseVideoMode;
 
 #endif

@@ -38,7 +38,7 @@ enum class Splash { Valid, Missing, Text };
 struct RunCase {
     const char* name;
     Splash splash;
-    const char* videoDriver;
+    const char* videoDriver;  // "refused": the dummy driver, with the display mode refused
     std::vector<PassInput> passes;
     int exitStatus;
     std::string report;  // the report's words, matched literally
@@ -153,7 +153,9 @@ void report() {
     if (std::freopen("stdout.txt", "w", stdout) == nullptr) {
         std::exit(98);
     }
-    setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    const bool refused = std::string(c.videoDriver) == "refused";
+    setenv("SDL_VIDEODRIVER", refused ? "dummy" : c.videoDriver, 1);
+    refuseVideoMode = refused ? "no such mode on this display" : nullptr;
     install();
     script = c.passes;
     platform.pollEvent = scriptedPoll;
@@ -267,6 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "start none | end state 0 passes 0 flips 0 showing-title 0 splash none ship none "
                 "video down calls 'cursor-off cursor-on quit'",
                 "Can't load splash screen image!"},
+        // SDL is up but the display isn't: the exit handler runs in Title, with no picture.
+        RunCase{"DisplayModeRefused",
+                Splash::Valid,
+                "refused",
+                {},
+                1,
+                "start none | end state 0 passes 0 flips 0 showing-title 0 splash none ship none "
+                "video down calls 'cursor-on quit'",
+                "Can't switch the video mode: no such mode on this display"},
         // SDL never started: the exit handler is not in place and never runs.
         RunCase{"VideoThatCantStart",
                 Splash::Valid,
