@@ -21,6 +21,9 @@ int runGame() {
     }
     black = SDL_MapRGB(screen->format, 0, 0, 0);
     colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
+    // sdl12-compat hands over the display uninitialised where the classic library
+    // clears it; clearing it here makes an early screenshot the same on both.
+    SDL_FillRect(screen, nullptr, black);
     SDL_SetClipRect(screen, nullptr);
     SDL_WM_SetCaption("Quarvix - GFX and Code by Morvash", nullptr);
     SDL_ShowCursor(SDL_DISABLE);
