@@ -11,7 +11,7 @@ caption="Quarvix - GFX and Code by Morvash"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit 77; }
-for tool in Xvfb xdotool desktop-file-validate appstreamcli convert compare groff timeout; do
+for tool in Xvfb xdotool desktop-file-validate appstreamcli convert compare identify timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -65,8 +65,12 @@ desktop-file-validate "$prefix/share/applications/$app_id.desktop" ||
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo does not validate"
 # groff names every problem it finds on standard error; there must be none.
-man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/quarvix.6" 2>&1)
-[ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+if command -v groff >/dev/null; then
+    man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/quarvix.6" 2>&1)
+    [ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+else
+    echo "groff is not installed (groff-base): the manual page is not checked" >&2
+fi
 
 # Each icon is the ship, grown by a whole factor and centred on a transparent square:
 # cut out and sampled back down it must give the ship's pixels again, with exactly its
