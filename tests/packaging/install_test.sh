@@ -110,15 +110,18 @@ Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$scratch/display" 2>"$s
 xvfb_pid=$!
 display_known() { [ -s "$scratch/display" ]; }
 wait_for 10 display_known || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
 display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 wait_for 10 display_answers || fail "Xvfb on $DISPLAY does not answer: $(cat "$scratch/xvfb.log")"
 
 home="$scratch/home with space"
 data="$home/.local/share/quarvix"
 mkdir -p "$data"
-# A link left by an installation that is gone: the launcher must point it anew.
-ln -s "$scratch/gone/images" "$data/images"
+# A link to the pictures of another installation that is still there: the launcher
+# must point it at this one, and put nothing into the other's directory.
+mkdir -p "$scratch/other install/images"
+ln -s "$scratch/other install/images" "$data/images"
 
 (cd / && env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/quarvix" >"$scratch/game.out" 2>&1) &
 game_pid=$!
@@ -139,8 +142,10 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" = 0 ] || fail "exit status $status after Escape: $(cat "$scratch/game.out")"
-[ "$(readlink "$data/images")" = "$(readlink -f "$prefix/share/quarvix/images")" ] ||
+installed_images=$(readlink -f "$prefix/share/quarvix/images")
+[ "$(readlink "$data/images")" = "$installed_images" ] ||
     fail "images link points at $(readlink "$data/images")"
+[ -z "$(ls -A "$scratch/other install/images")" ] || fail "the other installation's pictures changed"
 
 # --- the launcher's own refusals, headless -------------------------------------------
 
@@ -152,30 +157,44 @@ run_launcher() {
     status=0
     out=$(cd / && env "$@" timeout 10 "$launcher" 2>&1) || status=$?
 }
+# Fails unless that run ended with the status and printed what matches the pattern.
+expect_run() {
+    # shellcheck disable=SC2053  # the pattern is a glob on purpose
+    if [ "$status" != "$1" ] || [[ "$out" != $2 ]]; then
+        fail "$3: status $status, output: $out"
+    fi
+}
 
 # A real images directory of the player's own is kept and played with: here it is
 # empty, so the game itself says its title picture is missing.
 own="$scratch/own pictures/quarvix"
 mkdir -p "$own/images"
 run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME="$scratch/own pictures" HOME=/nonexistent
-[ "$status" = 1 ] && [ "$out" = "Can't load splash screen image!" ] ||
-    fail "own images directory: status $status, output: $out"
-[ -d "$own/images" ] && [ ! -L "$own/images" ] || fail "own images directory was replaced"
+expect_run 1 "Can't load splash screen image!" "own images directory"
+if [ ! -d "$own/images" ] || [ -L "$own/images" ]; then fail "own images directory was replaced"; fi
+
+# A link left by an installation that is gone is pointed anew. A video driver that
+# does not exist makes the game end at once, after the launcher has done its part.
+gone="$scratch/home4/.local/share/quarvix"
+mkdir -p "$gone"
+ln -s "$scratch/gone/images" "$gone/images"
+run_launcher "$prefix/bin/quarvix" HOME="$scratch/home4" SDL_VIDEODRIVER=none-such
+expect_run 1 "Can't init the SDL: *" "stale link"
+[ "$(readlink "$gone/images")" = "$installed_images" ] || fail "stale link not pointed anew"
 
 # A relative XDG_DATA_HOME is ignored for ~/.local/share; a file in the link's place
 # is refused and kept.
 mkdir -p "$scratch/home2/.local/share/quarvix"
 echo mine >"$scratch/home2/.local/share/quarvix/images"
 run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME=relative/dir HOME="$scratch/home2"
-[ "$status" = 1 ] && [[ "$out" == *"is in the way"* ]] || fail "file in the way: $status, $out"
+expect_run 1 "*is in the way*" "file in the way"
 [ "$(cat "$scratch/home2/.local/share/quarvix/images")" = mine ] || fail "file in the way was changed"
 [ ! -e "/relative/dir" ] || fail "relative XDG_DATA_HOME was used"
 
 # Without its pictures the staged installation says so, naming its own staged path.
 mv "$stage/usr/share/quarvix/images" "$stage/usr/share/quarvix/moved"
 run_launcher "$stage/usr/bin/quarvix" HOME="$scratch/home3"
-[ "$status" = 1 ] && [[ "$out" == *"pictures are missing: $stage/usr/bin/../share/quarvix/images"* ]] ||
-    fail "missing pictures: $status, $out"
+expect_run 1 "*pictures are missing: $stage/usr/bin/../share/quarvix/images" "missing pictures"
 [ ! -e "$scratch/home3" ] || fail "a data directory was made without pictures"
 
 echo "install test passed"
