@@ -64,6 +64,8 @@ desktop-file-validate "$prefix/share/applications/$app_id.desktop" ||
     fail "desktop entry does not validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "metainfo does not validate"
+# The staged tree as a whole: metainfo, desktop entry and icons that belong together.
+appstreamcli validate-tree --no-net "$stage" || fail "the staged tree does not validate"
 # groff names every problem it finds on standard error; there must be none.
 if command -v groff >/dev/null; then
     man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/quarvix.6" 2>&1)
