@@ -11,10 +11,46 @@ constexpr std::size_t MAX_INFO_BYTES = 124;
 Uint32 readU32(const Uint8* p) {
     return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 | Uint32(p[3]) << 24;
 }
-Uint16 readU16(const Uint8* p) { return static_cast<Uint16>(p[0] | p[1] << 8); }
+Uint16 readU16(const Uint8* p) {
+    return static_cast<Uint16>(p[0] | p[1] << 8);
+}
 
 bool infoSizeKnown(Uint32 size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+constexpr std::size_t MASKS_AT = 54;  // file offset of the bit-field masks, whatever the header
+
+// Bit fields that both libraries turn into the same pixel format. sdl12-compat knows
+// only these layouts and refuses the rest; classic SDL takes any masks, also ones
+// whose channels overlap or are wider than 8 bits. An alpha mask is read only from
+// an info header of 56 bytes or more, and only by sdl12-compat.
+bool masksKnown(const Uint8* h, Uint16 bitsPerPixel, Uint32 infoSize) {
+    struct Layout {
+        Uint16 bits;
+        Uint32 red, green, blue, alpha;
+    };
+    static const Layout known[] = {
+        {16, 0x7C00, 0x03E0, 0x001F, 0x8000},
+        {16, 0x001F, 0x03E0, 0x7C00, 0x8000},
+        {16, 0xF800, 0x07E0, 0x001F, 0},
+        {16, 0x001F, 0x07E0, 0xF800, 0},
+        {16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+        {16, 0x000F, 0x00F0, 0x0F00, 0xF000},
+        {32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+        {32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+        {32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+        {32, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
+    };
+    const Uint32 alpha = infoSize >= 56 ? readU32(h + MASKS_AT + 12) : 0;
+    for (const Layout& l : known) {
+        if (l.bits == bitsPerPixel && l.red == readU32(h + MASKS_AT) &&
+            l.green == readU32(h + MASKS_AT + 4) && l.blue == readU32(h + MASKS_AT + 8) &&
+            (alpha == 0 || alpha == l.alpha)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,12 +109,33 @@ bool bmpHeaderIsSound(const Uint8* h, std::size_t headerBytes, long fileSize) {
         default:
             return false;
     }
-    if (bitsPerPixel <= 8 && coloursUsed > (1u << bitsPerPixel)) {
+    std::size_t tablesEnd = FILE_HEADER_BYTES + infoSize;  // masks and palette end here
+    if (bitsPerPixel <= 8) {
+        if (coloursUsed > (1u << bitsPerPixel)) {
+            return false;
+        }
+        // Classic SDL reads the palette right after the first 40 bytes of the info
+        // header, so it takes the colours of a longer header from the header itself.
+        if (infoSize != 12 && infoSize != 40) {
+            return false;
+        }
+        const Uint32 entries = coloursUsed != 0 ? coloursUsed : 1u << bitsPerPixel;
+        tablesEnd += entries * (infoSize == 12 ? 3u : 4u);
+    } else if (compression == 3) {
+        if (infoSize == 40) {
+            tablesEnd += 12;  // the three masks follow the header
+        }
+        if (headerBytes < MASKS_AT + 12 || !masksKnown(h, bitsPerPixel, infoSize)) {
+            return false;
+        }
+    } else if (bitsPerPixel != 24 && pixelOffset != FILE_HEADER_BYTES + infoSize) {
+        // Classic SDL keeps the default masks of 16- and 32-bit pixels only when the
+        // pixels follow the header at once; otherwise it takes the next bytes as masks.
         return false;
     }
     const std::int64_t rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
     const std::int64_t end = std::int64_t{pixelOffset} + rowBytes * rows;
-    return pixelOffset >= FILE_HEADER_BYTES + infoSize && end <= fileSize;
+    return pixelOffset >= tablesEnd && end <= fileSize;
 }
 
 SDL_Surface* loadCheckedBmp(const char* path) {
