@@ -8,7 +8,9 @@
  * SDL_GetKeyState is interposed: it returns a copy of SDL's key states in which the
  * keys of QUARVIX_SHIM_HOLD are held. QUARVIX_SHIM_HOLD is a comma-separated list of
  * SDLK_* numbers; unset means "32" (space, which takes the game past the title and
- * fires); set and empty holds nothing. SDL's own array is left untouched.
+ * fires); set and empty holds nothing. QUARVIX_SHIM_HOLD_FROM=PASS holds them only
+ * from that main-loop pass on (default 1), so that the title is drawn before.
+ * SDL's own array is left untouched.
  *
  * SDL_PollEvent is interposed: QUARVIX_SHIM_KEYDOWNS="PASS:SYM[,PASS:SYM...]" makes
  * the first polls of main-loop pass PASS (1 for the first pass) return an
@@ -16,6 +18,9 @@
  * third pass and "2:286,2:286" presses F5 twice in the second. A pass is counted
  * as ended by every poll that finds the queue empty, as the game drains it once a
  * pass. Everything else goes to SDL unchanged.
+ *
+ * QUARVIX_SHIM_FAIL_VIDEO_MODE=1 makes SDL_SetVideoMode fail with the SDL error text
+ * "refused by the test shim", for the game's fatal path there.
  *
  * Works with classic SDL 1.2 and with sdl12-compat: the game calls both functions
  * through the dynamic linker, and the real ones are found with RTLD_NEXT. */
@@ -30,10 +35,12 @@
 
 typedef Uint8* (*GetKeyStateFn)(int*);
 typedef int (*PollEventFn)(SDL_Event*);
+typedef SDL_Surface* (*SetVideoModeFn)(int, int, int, Uint32);
 
 static Uint8 heldCopy[SDLK_LAST];
 static int heldKeys[SDLK_LAST];
 static int heldCount = -1; /* -1: QUARVIX_SHIM_HOLD not read yet */
+static long holdFrom = 1;
 
 static struct {
     long pass;
@@ -56,7 +63,11 @@ static void findReal(void* slot, const char* name) {
 
 static void readHeld(void) {
     const char* list = getenv("QUARVIX_SHIM_HOLD");
+    const char* from = getenv("QUARVIX_SHIM_HOLD_FROM");
     heldCount = 0;
+    if (from != NULL) {
+        holdFrom = strtol(from, NULL, 10);
+    }
     if (list == NULL) {
         list = "32";
     }
@@ -113,7 +124,7 @@ Uint8* SDL_GetKeyState(int* numkeys) {
     if (state != NULL && count > 0) {
         memcpy(heldCopy, state, (size_t)count);
     }
-    for (int i = 0; i < heldCount; ++i) {
+    for (int i = 0; i < heldCount && pass >= holdFrom; ++i) {
         heldCopy[heldKeys[i]] = 1;
     }
     if (numkeys != NULL) {
@@ -147,4 +158,17 @@ int SDL_PollEvent(SDL_Event* event) {
         ++pass;
     }
     return got;
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    static SetVideoModeFn real = NULL;
+    const char* fail = getenv("QUARVIX_SHIM_FAIL_VIDEO_MODE");
+    if (fail != NULL && strcmp(fail, "1") == 0) {
+        SDL_SetError("refused by the test shim");
+        return NULL;
+    }
+    if (real == NULL) {
+        findReal(&real, "SDL_SetVideoMode");
+    }
+    return real(width, height, bpp, flags);
 }

@@ -1,0 +1,48 @@
+// Writes the picture files of the hostile-file tests into a directory, one
+// <name>.bmp each:
+//   quarvix_hostile_bmps good DIR               one sound picture of each kind
+//   quarvix_hostile_bmps broken DIR             the broken files, one fault each
+//   quarvix_hostile_bmps mutants DIR COUNT SEED COUNT mutated good headers
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/hostile/hostile_cases.h"
+
+namespace {
+
+bool writeAll(const std::string& dir, const std::vector<PictureFile>& files) {
+    for (const PictureFile& f : files) {
+        const std::string path = dir + "/" + f.name + ".bmp";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr) {
+            std::fprintf(stderr, "can't write %s\n", path.c_str());
+            return false;
+        }
+        const bool ok = std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
+        if (std::fclose(out) != 0 || !ok) {
+            std::fprintf(stderr, "can't write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "good" && argc == 3) {
+        return writeAll(argv[2], goodKinds()) ? 0 : 1;
+    }
+    if (mode == "broken" && argc == 3) {
+        return writeAll(argv[2], brokenFiles()) ? 0 : 1;
+    }
+    if (mode == "mutants" && argc == 5) {
+        const int count = std::atoi(argv[3]);
+        const std::uint64_t seed = std::strtoull(argv[4], nullptr, 0);
+        return writeAll(argv[2], mutatedFiles(count, seed)) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: %s good DIR | broken DIR | mutants DIR COUNT SEED\n", argv[0]);
+    return 2;
+}

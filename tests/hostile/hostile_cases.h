@@ -1,0 +1,27 @@
+// The picture files of the hostile-file tests: ordinary pictures of every kind
+// the game must keep reading, broken files that it must refuse, and random
+// mutations of good headers.
+#ifndef QUARVIX_TESTS_HOSTILE_HOSTILE_CASES_H
+#define QUARVIX_TESTS_HOSTILE_HOSTILE_CASES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PictureFile {
+    std::string name;  // file name without ".bmp"; says what it is
+    std::vector<std::uint8_t> bytes;
+};
+
+// One sound picture of each kind: 1/4/8/24 bits BI_RGB, 16/32 bits BI_RGB and
+// BI_BITFIELDS, top-down and bottom-up, and each info header size.
+std::vector<PictureFile> goodKinds();
+
+// Files that no picture may be read from, one fault each.
+std::vector<PictureFile> brokenFiles();
+
+// count mutations of good headers, the same for the same seed: fields set to
+// edge values, bytes flipped, files cut short.
+std::vector<PictureFile> mutatedFiles(int count, std::uint64_t seed);
+
+#endif

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Hostile picture files against the real binary: every picture the game reads is
+# replaced in turn by broken files (each must end the game with that picture's
+# message and status 1), by good files of every kind (each must run normally), or
+# by random mutations of good headers (either of the two). Never a signal, a hang
+# or, under valgrind, a memory error.
+#
+#   hostile_pictures.sh BIN GENERATOR HOLD_SHIM SRC SCRATCH plain|valgrind classic|compat SET
+#   SET: broken    every broken file for every picture
+#        broken1   every broken file for one picture each, in turn (for valgrind)
+#        good      every good kind for all eleven pictures at once
+#        mutants   MUTANTS mutated files, each for one picture in turn
+set -uo pipefail
+BIN=$1 GEN=$2 HOLD_SHIM=$3 SRC=$4 SCRATCH=$5 MODE=$6 LIB=$7 SET=$8
+MUTANTS=${MUTANTS:-300}
+MUTANT_SEED=${MUTANT_SEED:-0x51A7E}
+source "$SRC/tests/hostile/run_game.sh"
+
+# One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either.
+run_job() {
+    local id=$1 picture=$2 file=$3 want=$4
+    local dir="$SCRATCH/jobs/$id" message
+    mkdir -p "$dir/images"
+    for p in "${PICTURES[@]}"; do
+        cp "$SCRATCH/base.bmp" "$dir/images/$p.bmp"
+    done
+    if [ "$picture" = all ]; then
+        for p in "${PICTURES[@]}"; do cp "$file" "$dir/images/$p.bmp"; done
+    else
+        cp "$file" "$dir/images/$picture.bmp"
+        message=$(picture_message "$picture")
+    fi
+    case $want in
+        # The title is drawn twice before space is held, then about 20 play frames:
+        # enough for bullets and an enemy to be drawn.
+        run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=24:27 ;;
+        either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=8:27
+                want="either:$message" ;;
+        refuse) if [ "$picture" = splash ]; then
+                    run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=4:27
+                else
+                    run_game "$dir" QUARVIX_SHIM_KEYDOWNS=4:27
+                fi
+                want=$message ;;
+    esac
+    if expect_outcome "$dir" "$want"; then
+        rm -rf "$dir"
+        echo "ok $id"
+    else
+        echo "   (file $(basename "$file"), picture $picture, $LIB, $MODE)"
+    fi
+}
+export -f run_job run_game expect_outcome picture_message
+export BIN HOLD_SHIM SRC SCRATCH MODE LIB COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
+export PICTURES_LIST="${PICTURES[*]}"
+
+rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
+"$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" || exit 1
+cp "$SCRATCH/good/bits24.bmp" "$SCRATCH/base.bmp"
+
+jobs=()
+case $SET in
+    broken)
+        for f in "$SCRATCH"/broken/*.bmp; do
+            for p in "${PICTURES[@]}"; do
+                jobs+=("$(basename "$f" .bmp)-$p $p $f refuse")
+            done
+        done ;;
+    broken1)
+        i=0
+        for f in "$SCRATCH"/broken/*.bmp; do
+            p=${PICTURES[$((i % ${#PICTURES[@]}))]}
+            jobs+=("$(basename "$f" .bmp)-$p $p $f refuse")
+            i=$((i + 1))
+        done ;;
+    good)
+        for f in "$SCRATCH"/good/*.bmp; do
+            jobs+=("$(basename "$f" .bmp)-all all $f run")
+        done ;;
+    mutants)
+        "$GEN" mutants "$SCRATCH/mutants" "$MUTANTS" "$MUTANT_SEED" || exit 1
+        i=0
+        for f in "$SCRATCH"/mutants/*.bmp; do
+            p=${PICTURES[$((i % ${#PICTURES[@]}))]}
+            jobs+=("mutant$i-$p $p $f either")
+            i=$((i + 1))
+        done ;;
+    *) echo "unknown set $SET"; exit 2 ;;
+esac
+
+start=$SECONDS
+results=$(printf '%s\n' "${jobs[@]}" |
+    xargs -P "$(nproc)" -L 1 bash -c 'PICTURES=($PICTURES_LIST); run_job "$@"' _)
+passed=$(grep -c '^ok ' <<<"$results")
+failed=$((${#jobs[@]} - passed))
+grep -v '^ok ' <<<"$results"
+echo "$SET on $LIB ($MODE): ${#jobs[@]} runs in $((SECONDS - start)) s"
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

@@ -1,0 +1,77 @@
+# Runs the real binary once, headless, in a working directory of its own; sourced
+# by the hostile-file and failure-path scripts. Needs BIN, HOLD_SHIM, LIB
+# (classic or compat), MODE (plain or valgrind) and SRC set by the caller.
+#
+#   run_game DIR [VAR=value...]   runs quarvix in DIR with the extra environment,
+#                                 leaves DIR/stdout and DIR/stderr, sets $status.
+#   expect_outcome DIR WANT       WANT is "run" (status 0, nothing printed), a
+#                                 message (printed exactly, status 1), or
+#                                 "either:MESSAGE"; prints why not and fails.
+
+COMPAT_DIR=/usr/lib/x86_64-linux-gnu/sdl12-compat
+VALGRIND_STATUS=99
+# Busy-waiting passes of 40 ms, under valgrind several times slower to start:
+# far above any honest run, far below a hang.
+PLAIN_LIMIT=10
+VALGRIND_LIMIT=90
+
+run_game() {
+    local dir=$1
+    shift
+    local env_args=(SDL_VIDEODRIVER=dummy "LD_PRELOAD=${PRELOAD:-$HOLD_SHIM}")
+    # A sanitizer build: its runtime need not come first when a shim is preloaded.
+    env_args+=("ASAN_OPTIONS=verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
+    if [ "$LIB" = compat ]; then
+        env_args+=("LD_LIBRARY_PATH=$COMPAT_DIR")
+    fi
+    local tool=(timeout -k 5 "$PLAIN_LIMIT")
+    if [ "$MODE" = valgrind ]; then
+        tool=(timeout -k 5 "$VALGRIND_LIMIT" valgrind -q --error-exitcode=$VALGRIND_STATUS
+              --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite
+              --suppressions="$SRC/tests/valgrind.supp")
+    fi
+    status=0
+    (cd "$dir" && env "${env_args[@]}" "$@" "${tool[@]}" "$BIN" >stdout 2>stderr) || status=$?
+}
+
+expect_outcome() {
+    local dir=$1 want=$2 got
+    got=$(cat "$dir/stdout")
+    case $status in
+        124 | 137) echo "FAIL $dir: no end within the time limit (hang)"; return 1 ;;
+        "$VALGRIND_STATUS") echo "FAIL $dir: memcheck found errors:"; sed 's/^/    /' "$dir/stderr" | head -40; return 1 ;;
+    esac
+    if [ "$status" -gt 128 ]; then
+        echo "FAIL $dir: killed by signal $((status - 128))"
+        return 1
+    fi
+    local run_ok=0 refused_ok=0
+    [ "$status" = 0 ] && [ -z "$got" ] && run_ok=1
+    case $want in
+        run) refused_ok=0 ;;
+        either:*) [ "$status" = 1 ] && [ "$got" = "${want#either:}" ] && refused_ok=1 ;;
+        *) run_ok=0; [ "$status" = 1 ] && [ "$got" = "$want" ] && refused_ok=1 ;;
+    esac
+    if [ $run_ok = 1 ] || [ $refused_ok = 1 ]; then
+        return 0
+    fi
+    echo "FAIL $dir: wanted '$want', got status $status and stdout '$got'"
+    sed 's/^/    /' "$dir/stderr" | head -20
+    return 1
+}
+
+# The message of each picture the game reads, by file name under images/.
+picture_message() {
+    case $1 in
+        splash) echo "Can't load splash screen image!" ;;
+        nums) echo "Can't load number image!" ;;
+        score) echo "Can't load score image!" ;;
+        lives) echo "Can't load lives image!" ;;
+        ship) echo "Can't load player image!" ;;
+        bullet[1-4]) echo "Can't load bullet image!" ;;
+        enemy) echo "Can't load enemy image!" ;;
+        destructions) echo "Can't load destructions image!" ;;
+    esac
+}
+
+PICTURES=(splash nums score lives ship bullet1 bullet2 bullet3 bullet4 enemy destructions)
