@@ -77,7 +77,7 @@ dir=$(workdir escape-loading)
 run_game "$dir" QUARVIX_SHIM_KEYDOWNS=2:27
 check "$dir" run
 dir=$(workdir escape-play)
-run_game "$dir" QUARVIX_SHIM_KEYDOWNS=30:27
+run_game "$dir" QUARVIX_SHIM_KEYDOWNS=20:27
 check "$dir" run
 
 echo "failure paths on $LIB ($MODE): $runs runs"

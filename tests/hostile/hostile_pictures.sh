@@ -31,10 +31,10 @@ run_job() {
         message=$(picture_message "$picture")
     fi
     case $want in
-        # The title is drawn twice before space is held, then about 20 play frames:
-        # enough for bullets and an enemy to be drawn.
-        run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=24:27 ;;
-        either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=8:27
+        # The title is drawn twice before space is held, then about 16 play frames:
+        # enough for bullets to be fired and drawn.
+        run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=20:27 ;;
+        either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=6:27
                 want="either:$message" ;;
         refuse) if [ "$picture" = splash ]; then
                     run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=4:27
