@@ -16,6 +16,9 @@ void loadSplash() {
         std::printf("Can't load splash screen image!");
         std::exit(1);
     }
+    // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that SDL 1.2
+    // never gives them; switched off, the title is drawn whole and opaque on both.
+    SDL_SetAlpha(splashImage, 0, SDL_ALPHA_OPAQUE);
 }
 
 void titleFrame() {
