@@ -6,7 +6,7 @@
 # Usage: startup_failures.sh BINARY SRCDIR SCRATCHDIR
 set -uo pipefail
 
-binary=$1 srcdir=$2 scratch=$3
+binary=$(realpath "$1") srcdir=$2 scratch=$3
 splash=$srcdir/images/splash.bmp
 compat=/usr/lib/x86_64-linux-gnu/sdl12-compat
 failures=0

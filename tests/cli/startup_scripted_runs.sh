@@ -7,7 +7,7 @@
 # Usage: startup_scripted_runs.sh BINARY SRCDIR SCRATCHDIR
 set -uo pipefail
 
-binary=$1 srcdir=$2 scratch=$3
+binary=$(realpath "$1") srcdir=$2 scratch=$3
 build=$(dirname "$binary")
 shim=$build/tests/support/libquarvix_hold_space.so
 matcher=$build/tests/xwindow/title_pixels_match

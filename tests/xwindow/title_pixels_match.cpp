@@ -85,20 +85,31 @@ int drawn(const char* shotPath) {
         for (int x = 0; x < shot->w; ++x) {
             const Rgb c = pixelAt(shot, x, y);
             if (c.r != 0 || c.g != 0 || c.b != 0) {
+                SDL_FreeSurface(shot);
                 return 0;
             }
         }
     }
     std::printf("%s is all black\n", shotPath);
+    SDL_FreeSurface(shot);
     return 1;
 }
+
+int compare(SDL_Surface* picture, SDL_Surface* shot, const char* shotPath);
 
 int match(const char* picturePath, const char* shotPath) {
     SDL_Surface* picture = load(picturePath);
     SDL_Surface* shot = load(shotPath);
-    if (picture == nullptr || shot == nullptr) {
-        return 2;
+    int verdict = 2;
+    if (picture != nullptr && shot != nullptr) {
+        verdict = compare(picture, shot, shotPath);
     }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(shot);
+    return verdict;
+}
+
+int compare(SDL_Surface* picture, SDL_Surface* shot, const char* shotPath) {
     if (shot->w != DISPLAY_W || shot->h != DISPLAY_H) {
         std::printf("%s is %d x %d, not the display's 640 x 480\n", shotPath, shot->w, shot->h);
         return 1;

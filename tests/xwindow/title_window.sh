@@ -8,7 +8,7 @@
 #   SCREEN   the X screen, e.g. 640x480x24
 set -euo pipefail
 
-binary=$1 srcdir=$2 scratch=$3 matcher=$4 library=$5 screenSpec=$6
+binary=$(realpath "$1") srcdir=$2 scratch=$3 matcher=$(realpath "$4") library=$5 screenSpec=$6
 caption='Quarvix - GFX and Code by Morvash'
 
 case $library in
@@ -17,16 +17,37 @@ case $library in
     *) echo "unknown library $library"; exit 2 ;;
 esac
 
+# A sanitizer build of the game: under X both libraries load X, GL and D-Bus code that
+# keeps memory to the end, and slow unwinding on every allocation deadlocks in the
+# unwinder once Mesa registers its compiled code. Leaks are looked for in the headless
+# tests, where none of that is loaded; here the game runs with fast unwinding and
+# without the leak check, and every other sanitizer check stays on.
+if ldd "$binary" | grep -q libasan; then
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:fast_unwind_on_malloc=1
+    export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1
+fi
+
 rm -rf "$scratch"
 mkdir -p "$scratch/run"
 cp -r "$srcdir/images" "$scratch/run/"
 picture=$scratch/run/images/splash.bmp
 
 xvfbPid= gamePid=
+# Ends one process we started: asked first, then forced, never waited on unbounded.
+stopProcess() {
+    local pid=$1 try
+    kill "$pid" 2>/dev/null || return 0
+    for try in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+# The game before its X server: a game whose server vanishes may hang or crash.
 stopAll() {
-    [ -n "$gamePid" ] && kill "$gamePid" 2>/dev/null || true
-    [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    [ -z "$gamePid" ] || stopProcess "$gamePid"
+    [ -z "$xvfbPid" ] || stopProcess "$xvfbPid"
 }
 trap stopAll EXIT
 
@@ -38,13 +59,17 @@ fail() {
     exit 1
 }
 
-# Runs a command every 0.1 s until it succeeds, for at most 10 s.
+# Runs a command every 0.1 s until it succeeds, for at most 10 s; gives up at once
+# when the game, once started, has ended (unless that is what is awaited).
 waitFor() {
     local what=$1 try
     shift
     for try in $(seq 100); do
         if "$@" >/dev/null 2>&1; then
             return 0
+        fi
+        if [ -n "$gamePid" ] && [ "$1" != gameEnded ] && ! kill -0 "$gamePid" 2>/dev/null; then
+            fail "the game ended while waiting for $what"
         fi
         sleep 0.1
     done
