@@ -76,12 +76,43 @@ waitFor() {
     fail "waited 10 s for $what"
 }
 
-# An X server on a display of its own: it writes the display's number once it is ready.
-Xvfb -displayfd 3 -screen 0 "$screenSpec" -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfbPid=$!
-waitFor "the X server" grep -q '^[0-9]' "$scratch/display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+# An X server on a display of its own: it writes the display's number once it is
+# listening. Servers started at the same moment can pick the same number, and the
+# loser may report it and then quit; so start-ups are taken one at a time, and a
+# server counts as ours only once it is still running and answering.
+serverAnswers() {
+    kill -0 "$xvfbPid" 2>/dev/null && timeout 5 xdpyinfo -display "$1" >/dev/null 2>&1
+}
+startXServer() {
+    local attempt try display
+    exec 9>"${TMPDIR:-/tmp}/quarvix-xvfb-start.lock"
+    flock -w 60 9 || fail "waited 60 s for other X servers to start"
+    for attempt in 1 2 3; do
+        : >"$scratch/display"
+        Xvfb -displayfd 3 -screen 0 "$screenSpec" -nolisten tcp 3>"$scratch/display" \
+            >>"$scratch/xvfb.log" 2>&1 &
+        xvfbPid=$!
+        for try in $(seq 100); do
+            grep -q '^[0-9]' "$scratch/display" && break
+            kill -0 "$xvfbPid" 2>/dev/null || break
+            sleep 0.1
+        done
+        display=:$(head -n 1 "$scratch/display")
+        for try in $(seq 20); do
+            if serverAnswers "$display"; then
+                flock -u 9
+                export DISPLAY=$display
+                return 0
+            fi
+            kill -0 "$xvfbPid" 2>/dev/null || break
+            sleep 0.1
+        done
+        stopProcess "$xvfbPid"
+        xvfbPid=
+    done
+    fail "no X server of our own after 3 tries"
+}
+startXServer
 
 (
     cd "$scratch/run"
