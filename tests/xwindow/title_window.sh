@@ -112,19 +112,43 @@ startXServer() {
     done
     fail "no X server of our own after 3 tries"
 }
-startXServer
-
-(
-    cd "$scratch/run"
-    if [ -n "$libraryPath" ]; then
-        export LD_LIBRARY_PATH=$libraryPath
-    fi
-    SDL_VIDEODRIVER=x11 exec "$binary" >stdout.txt 2>"$scratch/game.log" </dev/null
-) &
-gamePid=$!
+startGame() {
+    (
+        cd "$scratch/run"
+        if [ -n "$libraryPath" ]; then
+            export LD_LIBRARY_PATH=$libraryPath
+        fi
+        SDL_VIDEODRIVER=x11 exec "$binary" >stdout.txt 2>"$scratch/game.log" </dev/null
+    ) &
+    gamePid=$!
+}
 
 findWindow() { timeout 5 xdotool search --name "^${caption}\$" | head -n 1 | grep -q .; }
-waitFor "a window named '$caption'" findWindow
+
+# Another test's X server starting at the same moment can still take the display from
+# under the game (the game then can't reach it and says so): that alone is tried again,
+# on a new server.
+for attempt in 1 2 3; do
+    startXServer
+    startGame
+    for try in $(seq 100); do
+        findWindow && break
+        kill -0 "$gamePid" 2>/dev/null || break
+        sleep 0.1
+    done
+    findWindow && break
+    if kill -0 "$gamePid" 2>/dev/null; then
+        fail "waited 10 s for a window named '$caption'"
+    fi
+    wait "$gamePid" || true
+    gamePid=
+    grep -q "^Can't init the SDL: " "$scratch/run/stdout.txt" ||
+        fail "the game ended before its window appeared"
+    [ "$attempt" -lt 3 ] || fail "the game could not reach its X server in 3 tries"
+    echo "retry: the game could not reach the X server on $DISPLAY: $(cat "$scratch/run/stdout.txt")"
+    stopProcess "$xvfbPid"
+    xvfbPid=
+done
 window=$(timeout 5 xdotool search --name "^${caption}\$" | head -n 1)
 name=$(timeout 5 xprop -id "$window" WM_NAME)
 [ "$name" = "WM_NAME(STRING) = \"$caption\"" ] || fail "the window's name is: $name"
