@@ -76,6 +76,17 @@ Bytes rgb32WithGap() {
     return b;
 }
 
+// A 32-bit picture with an alpha mask whose every pixel is half transparent:
+// sdl12-compat reads the alpha, classic SDL doesn't; the game must draw it opaque.
+Bytes halfAlpha() {
+    bmp::Layout l = fieldsLayout(124, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    Bytes b = bmp::fileBytes(l);
+    for (std::size_t i = bmp::getU32(b, bmp::OFF_PIXEL_OFFSET) + 3; i < b.size(); i += 4) {
+        b[i] = 0x80;
+    }
+    return b;
+}
+
 struct SplitMix {
     std::uint64_t state;
     std::uint64_t next() {
@@ -125,6 +136,7 @@ std::vector<PictureFile> goodKinds() {
         {"v5_bits24", bmp::fileBytes(layout(124, 24))},
         {"v5_bits32_rgb", bmp::fileBytes(layout(124, 32))},
         {"v5_bits16_fields", bitfields(124, 16, 0xF800, 0x07E0, 0x001F)},
+        {"v5_bits32_half_alpha", halfAlpha()},
         {"v5_bits32_fields_top_down",
          [] {
              bmp::Layout l = fieldsLayout(124, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
