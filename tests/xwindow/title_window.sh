@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a real X server: its window and caption, F5 saving the title as the
-# display shows it, and Escape ending the program with status 0. Input is real
+# The real game in a real X server: its window and caption, the title on the screen,
+# F5 saving the title as the display shows it (once, however long F5 is held), and
+# Escape ending the program with status 0. Input is real
 # keyboard input through XTEST, not events sent to the window.
 #
 # Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN
@@ -170,6 +171,17 @@ timeout 5 xdotool key F5
 shotShowsTitle() { "$matcher" "$picture" "$scratch/run/screenshot.bmp"; }
 waitFor "screenshot.bmp showing the title picture" shotShowsTitle
 
+# A held F5 saves once: the X server repeats a held key (every 40 ms after 660 ms),
+# and the game never turns key repeat on.
+rm -f "$scratch/run/screenshot.bmp"
+timeout 5 xdotool keydown F5
+waitFor "screenshot.bmp after F5 went down" shotShowsTitle
+rm -f "$scratch/run/screenshot.bmp"
+sleep 1.5
+timeout 5 xdotool keyup F5
+sleep 0.5  # a dozen passes: time enough for repeats to be drained and saved
+[ ! -e "$scratch/run/screenshot.bmp" ] || fail "a held F5 saved more than once"
+
 timeout 5 xdotool key Escape
 gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
 waitFor "the game to end after Escape" gameEnded
@@ -178,4 +190,4 @@ wait "$gamePid" || status=$?
 gamePid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Escape"
 [ ! -s "$scratch/run/stdout.txt" ] || fail "the game printed: $(cat "$scratch/run/stdout.txt")"
-echo "ok ($library, $screenSpec): window $window, F5 saved the title, Escape gave 0"
+echo "ok ($library, $screenSpec): window $window, F5 saved the title, held F5 saved once, Escape gave 0"
