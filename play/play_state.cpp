@@ -42,6 +42,27 @@ void freeSurface(SDL_Surface*& surface) {
     }
 }
 
+// SDL readies a keyed picture for blits onto the display (its run-length encoding
+// and blit map) at the first such blit, allocating as it goes. Each picture is
+// blitted once now and the display put back as it was, so that no play frame
+// allocates; without a copy of the display the first frames do that work instead.
+void primePictures() {
+    SDL_Surface* saved = SDL_DisplayFormat(screen);
+    if (saved == nullptr) {
+        return;
+    }
+    SDL_Surface* pictures[] = {
+        numsImage,       scoreImage,      livesImage,      shipImage,  bulletImages[0],
+        bulletImages[1], bulletImages[2], bulletImages[3], enemyImage, destructionsImage,
+    };
+    for (SDL_Surface* picture : pictures) {
+        SDL_Rect at = {0, 0, 0, 0};
+        SDL_UpperBlit(picture, nullptr, screen, &at);
+    }
+    SDL_UpperBlit(saved, nullptr, screen, nullptr);
+    SDL_FreeSurface(saved);
+}
+
 }  // namespace
 
 void enterPlay() {
@@ -74,6 +95,7 @@ void enterPlay() {
     createEnemies();
     initStars(screen);
     createExplosions();
+    primePictures();
 }
 
 void playFrame() {
