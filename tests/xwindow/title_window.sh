@@ -4,12 +4,17 @@
 # Escape ending the program with status 0. Input is real
 # keyboard input through XTEST, not events sent to the window.
 #
-# Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN
+# Then the right and middle buttons held leave the title on the screen, and holding
+# START (space, or button 1: the left button) leaves it for play.
+#
+# Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN START
 #   LIBRARY  classic (the default SDL 1.2) or compat (sdl12-compat)
 #   SCREEN   the X screen, e.g. 640x480x24
+#   START    space or button1
 set -euo pipefail
 
 binary=$(realpath "$1") srcdir=$2 scratch=$3 matcher=$(realpath "$4") library=$5 screenSpec=$6
+start=$7
 caption='Quarvix - GFX and Code by Morvash'
 
 case $library in
@@ -182,6 +187,29 @@ timeout 5 xdotool keyup F5
 sleep 0.5  # a dozen passes: time enough for repeats to be drained and saved
 [ ! -e "$scratch/run/screenshot.bmp" ] || fail "a held F5 saved more than once"
 
+# The pointer over the middle of the game's window, where its buttons count.
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$window")"
+timeout 5 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+captureScreen && cp "$scratch/screen.bmp" "$scratch/title.bmp"
+screenChanged() { captureScreen && ! compare -metric AE "$scratch/title.bmp" "$scratch/screen.bmp" null: 2>/dev/null; }
+for button in 3 2; do
+    timeout 5 xdotool mousedown $button
+    sleep 0.5  # a dozen title passes with the button held
+    timeout 5 xdotool mouseup $button
+    sleep 0.2
+    ! screenChanged || fail "holding mouse button $button left the title"
+done
+case $start in
+    space) timeout 5 xdotool keydown space ;;
+    button1) timeout 5 xdotool mousedown 1 ;;
+    *) fail "unknown way to start: $start" ;;
+esac
+waitFor "play to replace the title after $start went down" screenChanged
+case $start in
+    space) timeout 5 xdotool keyup space ;;
+    button1) timeout 5 xdotool mouseup 1 ;;
+esac
+
 timeout 5 xdotool key Escape
 gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
 waitFor "the game to end after Escape" gameEnded
@@ -190,4 +218,4 @@ wait "$gamePid" || status=$?
 gamePid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Escape"
 [ ! -s "$scratch/run/stdout.txt" ] || fail "the game printed: $(cat "$scratch/run/stdout.txt")"
-echo "ok ($library, $screenSpec): window $window, F5 saved the title, held F5 saved once, Escape gave 0"
+echo "ok ($library, $screenSpec): window $window, F5 saved the title, held F5 saved once, right and middle buttons kept the title, $start left it, Escape gave 0"
