@@ -2,8 +2,7 @@
 // loop's own passes from the title on, with the virtual clock started three seconds
 // before it wraps past 2^32 ms. After every pass the game's rules are checked, and
 // every pass without a screenshot must leave the heap untouched, but for what SDL
-// does inside the flip (see soak_platform.h) and in the passes that draw a picture
-// for the first time (no_alloc_test.cpp has those). The frame count is
+// does inside the flip (see soak_platform.h). The frame count is
 // QUARVIX_SOAK_FRAMES (by default 100,000, a few seconds, on classic SDL).
 #include <gtest/gtest.h>
 
@@ -66,43 +65,6 @@ struct SoakRunning {
     ~SoakRunning() { soakRunning = false; }
 };
 
-// Which play pictures have been drawn so far: the first draw of each may find SDL
-// still preparing it.
-class FirstDraws {
-  public:
-    // True when the frame that left `s` drew a picture for the first time.
-    bool anyIn(const PlaySnapshot& s) {
-        bool first = see(shipImage) | see(numsImage) | see(scoreImage) | see(livesImage);
-        for (int i = 0; i < POOL_SIZE; ++i) {
-            if (s.bullets[i].active) {
-                first |= see(s.bullets[i].image);
-            }
-            if (s.enemies[i].active) {
-                first |= see(enemyImage);
-            }
-            // Active after the frame means drawn in it.
-            if (s.explosions[i].active) {
-                first |= see(destructionsImage);
-            }
-        }
-        return first;
-    }
-
-  private:
-    bool see(const SDL_Surface* picture) {
-        for (int i = 0; i < seenCount; ++i) {
-            if (seen[i] == picture) {
-                return false;
-            }
-        }
-        seen[seenCount++] = picture;
-        return true;
-    }
-
-    const SDL_Surface* seen[16] = {};
-    int seenCount = 0;
-};
-
 // In the child of the game-over check: the pause must have been the full second.
 void requireGameOverPause() {
     if (delayedMs() != 1000) {
@@ -131,10 +93,8 @@ TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
     PlaySnapshot before = takeSnapshot();
     ASSERT_TRUE(stateFollowsRules(before));
 
-    FirstDraws firstDraws;
-    std::int64_t liveBaseline = allocationCounts().liveBytes;
-    std::int64_t mostLive = liveBaseline;
-    long firstDrawPasses = 0;
+    const std::int64_t liveAtStart = allocationCounts().liveBytes;
+    std::int64_t mostLive = liveAtStart;
     long topUps = 0;
     long screenshots = 0;
     bool wrapped = false;
@@ -155,14 +115,11 @@ TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
         const AllocationCounts used = allocationCounts() - heapBefore;
         const AllocationCounts inFlip = heapUseInFlips() - flipsBefore;
         PlaySnapshot after = takeSnapshot();
-        if (firstDraws.anyIn(after)) {
-            ++firstDrawPasses;
-            liveBaseline = allocationCounts().liveBytes;
-        } else if (!screenshot) {
+        if (!screenshot) {
             ASSERT_EQ(used.allocations - inFlip.allocations, 0u) << "frame " << frame;
             ASSERT_EQ(used.releases - inFlip.releases, 0u) << "frame " << frame;
         }
-        mostLive = std::max(mostLive, allocationCounts().liveBytes);
+        mostLive = std::max(mostLive, allocationCounts().liveBytes - heapUseInFlips().liveBytes);
 
         ASSERT_TRUE(stateFollowsRules(after)) << "frame " << frame;
         ASSERT_TRUE(rules.frameFollowsRules(before, after, input)) << "frame " << frame;
@@ -176,10 +133,12 @@ TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
         }
         before = after;
     }
-    const std::int64_t liveAtEnd = allocationCounts().liveBytes;
+    // What SDL keeps from inside its flips (sdl12-compat sets up its presenting at the
+    // first one) is set apart like the flips' allocations.
+    const std::int64_t liveAtEnd = allocationCounts().liveBytes - heapUseInFlips().liveBytes;
 
     EXPECT_TRUE(wrapped) << "the clock never wrapped";
-    EXPECT_LE(liveAtEnd, liveBaseline) << "the heap grew; at most " << mostLive << " bytes";
+    EXPECT_LE(liveAtEnd, liveAtStart) << "the heap grew; at most " << mostLive << " bytes";
     // The random input must really have played the game.
     EXPECT_GT(rules.shotsSeen(), 0);
     EXPECT_GT(rules.killsSeen(), 0);
@@ -188,12 +147,12 @@ TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
     const AllocationCounts flips = heapUseInFlips();
     std::printf(
         "soak: %ld frames on SDL %d.%d.%d; %ld shots, %ld launches, %ld kills, %ld lives lost"
-        " (%ld top-ups), %ld screenshots, final score %d; %ld passes drew a picture first;"
-        " heap %lld bytes live after the last of them, %lld at most, %lld at end;"
+        " (%ld top-ups), %ld screenshots, final score %d; heap %lld bytes live at the start"
+        " of play, %lld at most, %lld at end;"
         " %llu allocations inside SDL_Flip (%s)\n",
         frames, sdl->major, sdl->minor, sdl->patch, rules.shotsSeen(), rules.launchesSeen(),
         rules.killsSeen(), rules.livesLostSeen(), topUps, screenshots, ship->score(),
-        firstDrawPasses, static_cast<long long>(liveBaseline), static_cast<long long>(mostLive),
+        static_cast<long long>(liveAtStart), static_cast<long long>(mostLive),
         static_cast<long long>(liveAtEnd), static_cast<unsigned long long>(flips.allocations),
         allocationCountingMethod());
 
