@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # The real game in a real X server: its window and caption, the title on the screen,
-# F5 saving the title as the display shows it (once, however long F5 is held), and
-# Escape ending the program with status 0. Input is real
-# keyboard input through XTEST, not events sent to the window.
-#
-# Then the right and middle buttons held leave the title on the screen, and holding
-# START (space, or button 1: the left button) leaves it for play.
+# F5 saving the title as the display shows it (once, however long F5 is held), the
+# right and middle buttons held keeping the title, START held leaving it for play, and
+# Escape ending the program with status 0. Input is real keyboard and mouse input
+# through XTEST, not events sent to the window.
 #
 # Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN START
 #   LIBRARY  classic (the default SDL 1.2) or compat (sdl12-compat)
