@@ -19,7 +19,9 @@ bool writeAll(const std::string& dir, const std::vector<PictureFile>& files) {
             std::fprintf(stderr, "can't write %s\n", path.c_str());
             return false;
         }
-        const bool ok = std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
+        // An empty file has no data pointer to hand to fwrite.
+        const bool ok = f.bytes.empty() ||
+                        std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
         if (std::fclose(out) != 0 || !ok) {
             std::fprintf(stderr, "can't write %s\n", path.c_str());
             return false;

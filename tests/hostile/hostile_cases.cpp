@@ -220,7 +220,8 @@ std::vector<PictureFile> mutatedFiles(int count, std::uint64_t seed) {
         Bytes b = base.bytes;
         std::string what;
         const int changes = 1 + static_cast<int>(rng.below(3));
-        for (int c = 0; c < changes; ++c) {
+        // A file already cut to nothing has nothing left to change.
+        for (int c = 0; c < changes && !b.empty(); ++c) {
             char step[48];
             switch (rng.below(5)) {
                 case 0: {

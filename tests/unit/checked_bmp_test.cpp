@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct GoodCase {
     const char* name;
     bmp::Layout layout;
 };
+
+// Test names carry the case's name; gtest would print the bytes of the layout.
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OrdinaryBmp : public ::testing::TestWithParam<GoodCase> {};
 
@@ -107,6 +113,10 @@ struct BrokenCase {
     bmp::Layout base;
     std::function<void(Bytes&)> breakIt;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenBmp : public ::testing::TestWithParam<BrokenCase> {};
 
