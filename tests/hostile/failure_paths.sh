@@ -77,7 +77,11 @@ dir=$(workdir escape-loading)
 run_game "$dir" QUARVIX_SHIM_KEYDOWNS=2:27
 check "$dir" run
 dir=$(workdir escape-play)
-run_game "$dir" QUARVIX_SHIM_KEYDOWNS=20:27
+if [ "$MODE" = valgrind ]; then
+    run_game "$dir" QUARVIX_SHIM_KEYDOWNS=8:27
+else
+    run_game "$dir" QUARVIX_SHIM_KEYDOWNS=20:27
+fi
 check "$dir" run
 
 echo "failure paths on $LIB ($MODE): $runs runs"

@@ -15,6 +15,8 @@ BIN=$1 GEN=$2 HOLD_SHIM=$3 SRC=$4 SCRATCH=$5 MODE=$6 LIB=$7 SET=$8
 MUTANTS=${MUTANTS:-300}
 MUTANT_SEED=${MUTANT_SEED:-0x51A7E}
 source "$SRC/tests/hostile/run_game.sh"
+run_passes=20
+[ "$MODE" = valgrind ] && run_passes=6
 
 # One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either.
 run_job() {
@@ -32,8 +34,9 @@ run_job() {
     fi
     case $want in
         # The title is drawn twice before space is held, then about 16 play frames:
-        # enough for bullets to be fired and drawn.
-        run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=20:27 ;;
+        # enough for bullets to be fired and drawn. Under memcheck two play frames
+        # do: every play picture is in the display format by then, whatever its file.
+        run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=$run_passes:27 ;;
         either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=6:27
                 want="either:$message" ;;
         refuse) if [ "$picture" = splash ]; then
@@ -51,7 +54,7 @@ run_job() {
     fi
 }
 export -f run_job run_game expect_outcome picture_message
-export BIN HOLD_SHIM SRC SCRATCH MODE LIB COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
+export BIN HOLD_SHIM SRC SCRATCH MODE LIB run_passes COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
 export PICTURES_LIST="${PICTURES[*]}"
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1

@@ -26,7 +26,9 @@ run_game() {
     fi
     local tool=(timeout -k 5 "$PLAIN_LIMIT")
     if [ "$MODE" = valgrind ]; then
+        # Inlined frames in reports are not worth a quarter of the start-up time.
         tool=(timeout -k 5 "$VALGRIND_LIMIT" valgrind -q --error-exitcode=$VALGRIND_STATUS
+              --read-inline-info=no
               --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite
               --suppressions="$SRC/tests/valgrind.supp")
     fi
