@@ -1,0 +1,64 @@
+// Prints, for each picture file named on the command line, what the game makes of
+// it: "refused", or the size and a hash of its pixels both as a play picture (through
+// loadImage, in the display format) and as the title (drawn onto a black display).
+// Run once on each SDL library, the two outputs must be the same line for line.
+#include <cstdio>
+#include <cstdlib>
+
+#include "play/play_public.h"
+#include "shell/checked_bmp.h"
+#include "shell/shell_public.h"
+
+namespace {
+
+unsigned long hashPixels(SDL_Surface* s, int w, int h) {
+    unsigned long hash = 5381;
+    SDL_LockSurface(s);
+    const Uint8* pixels = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            hash = hash * 33 + pixels[y * s->pitch + x];
+        }
+    }
+    SDL_UnlockSurface(s);
+    return hash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 2;
+    }
+    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        return 2;
+    }
+    for (int i = 1; i < argc; ++i) {
+        SDL_Surface* play = loadImage(argv[i]);
+        SDL_Surface* title = loadCheckedBmp(argv[i]);
+        if (play == nullptr || title == nullptr) {
+            std::printf("%s %s\n", argv[i], play == title ? "refused" : "refused by one loader");
+        } else {
+            // As loadSplash leaves it: opaque, in its file's format.
+            SDL_SetAlpha(title, 0, SDL_ALPHA_OPAQUE);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_UpperBlit(title, nullptr, screen, nullptr);
+            const int w = play->w < screen->w ? play->w : screen->w;
+            const int h = play->h < screen->h ? play->h : screen->h;
+            std::printf("%s %dx%d play %lx title %lx\n", argv[i], play->w, play->h,
+                        hashPixels(play, play->w, play->h), hashPixels(screen, w, h));
+        }
+        if (play != nullptr) {
+            SDL_FreeSurface(play);
+        }
+        if (title != nullptr) {
+            SDL_FreeSurface(title);
+        }
+    }
+    SDL_Quit();
+    return 0;
+}
