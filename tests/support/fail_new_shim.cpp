@@ -9,6 +9,8 @@
 // from 1; the N-th returns null, every other one is passed to the allocator that
 // comes after the shim (libstdc++'s, or valgrind's or ASan's in their place), so
 // leak and mismatch checks keep working. Unset or 0 fails nothing.
+// Under valgrind's memcheck it has no effect: memcheck replaces operator new in every
+// loaded object, this one too. A sanitizer build needs ASAN_OPTIONS=verify_asan_link_order=0.
 // QUARVIX_NOTHROW_NEW_COUNT=path writes the number of calls seen to path at exit,
 // for a test that wants to know how many allocations there are to fail.
 #include <dlfcn.h>

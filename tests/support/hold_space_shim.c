@@ -22,8 +22,9 @@
  * QUARVIX_SHIM_FAIL_VIDEO_MODE=1 makes SDL_SetVideoMode fail with the SDL error text
  * "refused by the test shim", for the game's fatal path there.
  *
- * Works with classic SDL 1.2 and with sdl12-compat: the game calls both functions
- * through the dynamic linker, and the real ones are found with RTLD_NEXT. */
+ * Works with classic SDL 1.2 and with sdl12-compat: the game calls these functions
+ * through the dynamic linker, and the real ones are found with RTLD_NEXT. With a
+ * sanitizer build, also set ASAN_OPTIONS=verify_asan_link_order=0. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
