@@ -5,13 +5,13 @@
 
 #include <SDL.h>
 
-constexpr int GLYPH_ADVANCE = 5;       // pixels from one character to the next
-constexpr int DIGIT_CELL_STRIDE = 5;   // pixels between digit cells on the sheet
-constexpr int HUD_TOP = 5;             // row of every element's top edge
-constexpr int LIVES_NUMBER_X = 30;     // column of the lives number
-constexpr int SCORE_LABEL_INSET = 100; // score label starts this far left of the right edge
-constexpr int SCORE_NUMBER_INSET = 50; // score number starts this far left of the right edge
-constexpr int NUMBER_TEXT_SIZE = 12;   // "%d" of any 32-bit int with its terminator
+constexpr int GLYPH_ADVANCE = 5;        // pixels from one character to the next
+constexpr int DIGIT_CELL_STRIDE = 5;    // pixels between digit cells on the sheet
+constexpr int HUD_TOP = 5;              // row of every element's top edge
+constexpr int LIVES_NUMBER_X = 30;      // column of the lives number
+constexpr int SCORE_LABEL_INSET = 100;  // score label starts this far left of the right edge
+constexpr int SCORE_NUMBER_INSET = 50;  // score number starts this far left of the right edge
+constexpr int NUMBER_TEXT_SIZE = 12;    // "%d" of any 32-bit int with its terminator
 
 extern SDL_Rect scoreLabelRect;  // where the score label is drawn
 extern SDL_Rect livesLabelRect;  // where the lives label is drawn

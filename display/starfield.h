@@ -20,7 +20,9 @@ struct Star {
 extern Star Starfield[STAR_LAYER_COUNT][STARS_PER_LAYER];
 
 // Speed of a layer in pixels a frame: 1, 2 or 3.
-constexpr int starSpeed(int layer) { return layer + 1; }
+constexpr int starSpeed(int layer) {
+    return layer + 1;
+}
 
 // Maps the three greys into surface's format and scatters the stars with the
 // program's first 240 rand() values.

@@ -11,7 +11,7 @@ constexpr int EXPLOSION_FRAMES = 12;  // pictures on the sheet, shown left to ri
 constexpr int EXPLOSION_SIZE = 50;    // pixels, each side of one picture
 
 class Explosion : public Sprite {
-public:
+  public:
     // A free explosion at picture 0, its source 50 x 50 at the sheet's top row.
     Explosion();
     // Draws the current picture onto dst and advances; after the last picture it

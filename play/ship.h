@@ -14,7 +14,7 @@ constexpr Sint16 SHIP_STEP = 8;     // pixels a frame per direction
 constexpr int MOUSE_THRESHOLD = 2;  // pixels of relative motion that count as a push
 
 class Ship : public Sprite {
-public:
+  public:
     // Score 0, six lives, reload clock started now, the ship's picture, the picture
     // of new bullets, and every bullet slot free. The position is set by the caller.
     Ship(SDL_Surface* picture, SDL_Surface* firstBulletImage);
@@ -35,7 +35,7 @@ public:
     int score() const { return points; }
     void setScore(int value) { points = value; }
 
-private:
+  private:
     Sprite bulletPool[POOL_SIZE];
     SDL_Surface* bulletImage;
     Uint32 lastShotTime;  // ms tick count of the last shot, or of the ship's creation

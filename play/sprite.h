@@ -10,7 +10,7 @@ constexpr int POOL_SIZE = 15;  // slots in the bullet, enemy and explosion pools
 // An image, a rectangle on the display and an active flag. No initialisation of
 // its own: whoever makes sprites sets what it uses.
 class Sprite {
-public:
+  public:
     // image := surface (never null); w, h := its size; x and y unchanged.
     void setImage(SDL_Surface* surface);
     // Top-left corner in pixels; values outside 16 bits keep their low 16 bits.

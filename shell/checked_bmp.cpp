@@ -11,7 +11,9 @@ constexpr std::size_t MAX_INFO_BYTES = 124;
 Uint32 readU32(const Uint8* p) {
     return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 | Uint32(p[3]) << 24;
 }
-Uint16 readU16(const Uint8* p) { return static_cast<Uint16>(p[0] | p[1] << 8); }
+Uint16 readU16(const Uint8* p) {
+    return static_cast<Uint16>(p[0] | p[1] << 8);
+}
 
 bool infoSizeKnown(Uint32 size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;

@@ -3,12 +3,24 @@
 
 namespace {
 
-Uint32 sdlTicks() { return SDL_GetTicks(); }
-void sdlDelay(Uint32 ms) { SDL_Delay(ms); }
-int sdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
-Uint8* sdlKeyState() { return SDL_GetKeyState(nullptr); }
-Uint8 sdlRelativeMouse(int* dx, int* dy) { return SDL_GetRelativeMouseState(dx, dy); }
-int sdlFlip(SDL_Surface* surface) { return SDL_Flip(surface); }
+Uint32 sdlTicks() {
+    return SDL_GetTicks();
+}
+void sdlDelay(Uint32 ms) {
+    SDL_Delay(ms);
+}
+int sdlPollEvent(SDL_Event* event) {
+    return SDL_PollEvent(event);
+}
+Uint8* sdlKeyState() {
+    return SDL_GetKeyState(nullptr);
+}
+Uint8 sdlRelativeMouse(int* dx, int* dy) {
+    return SDL_GetRelativeMouseState(dx, dy);
+}
+int sdlFlip(SDL_Surface* surface) {
+    return SDL_Flip(surface);
+}
 
 }  // namespace
 

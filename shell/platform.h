@@ -7,12 +7,12 @@
 #include <SDL.h>
 
 struct Platform {
-    Uint32 (*ticks)();                        // milliseconds since SDL started; wraps at 2^32
-    void (*delay)(Uint32 ms);                 // blocks for at least ms milliseconds
-    int (*pollEvent)(SDL_Event* event);       // 1 and fills *event while one is queued, else 0
-    Uint8* (*keyState)();                     // held keys indexed by SDLK_*, non-zero while held
-    Uint8 (*relativeMouse)(int* dx, int* dy); // button mask; motion in pixels since last call
-    int (*flip)(SDL_Surface* surface);        // shows the finished frame
+    Uint32 (*ticks)();                         // milliseconds since SDL started; wraps at 2^32
+    void (*delay)(Uint32 ms);                  // blocks for at least ms milliseconds
+    int (*pollEvent)(SDL_Event* event);        // 1 and fills *event while one is queued, else 0
+    Uint8* (*keyState)();                      // held keys indexed by SDLK_*, non-zero while held
+    Uint8 (*relativeMouse)(int* dx, int* dy);  // button mask; motion in pixels since last call
+    int (*flip)(SDL_Surface* surface);         // shows the finished frame
 };
 
 // The live table. Starts out answered by SDL; tests may replace entries.
