@@ -15,51 +15,16 @@ namespace {
 
 using namespace wave;
 
-// What the display should hold: black, with sheet pictures painted where the rules
-// put them, clipped to the display.
-class ExpectedScreen {
+// The display with sheet pictures painted where the rules put them.
+class ExpectedExplosions : public ExpectedScreen {
   public:
-    ExpectedScreen() : pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {}
-
     void picture(int k, int x, int y) {
         for (int row = 0; row < EXPLOSION_SIZE; ++row) {
             for (int column = 0; column < EXPLOSION_SIZE; ++column) {
-                const int px = x + column;
-                const int py = y + row;
-                if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT) {
-                    pixels[py * SCREEN_WIDTH + px] = explosionSheetColour(k, column, row);
-                }
+                put(x + column, y + row, explosionSheetColour(k, column, row));
             }
         }
     }
-
-    // Number of display pixels that differ; the first one is reported.
-    ::testing::AssertionResult matches() const {
-        int wrong = 0;
-        int firstX = 0;
-        int firstY = 0;
-        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-            for (int x = 0; x < SCREEN_WIDTH; ++x) {
-                if (pixel8(screen, x, y) != pixels[y * SCREEN_WIDTH + x]) {
-                    if (wrong == 0) {
-                        firstX = x;
-                        firstY = y;
-                    }
-                    ++wrong;
-                }
-            }
-        }
-        if (wrong == 0) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << wrong << " pixels differ, the first at (" << firstX << ", " << firstY
-               << "): " << int{pixel8(screen, firstX, firstY)} << " instead of "
-               << int{pixels[firstY * SCREEN_WIDTH + firstX]};
-    }
-
-  private:
-    std::vector<Uint8> pixels;
 };
 
 using ExplosionTest = WaveTest;
@@ -93,7 +58,7 @@ TEST_F(ExplosionTest, ShowsTwelvePicturesThenFreesItsSlot) {
         EXPECT_EQ(e.sourceRect.x, 50 * k) << "frame " << k;
         EXPECT_EQ(e.frameIndex, k + 1);
         EXPECT_TRUE(e.isActive()) << "frame " << k;
-        ExpectedScreen expected;
+        ExpectedExplosions expected;
         expected.picture(k, 100, 200);
         EXPECT_TRUE(expected.matches()) << "frame " << k;
         EXPECT_EQ(e.rect().x, 100);
@@ -115,7 +80,7 @@ TEST_F(ExplosionTest, ShowsTwelvePicturesThenFreesItsSlot) {
     clearScreen();
     drawExplosions();
     EXPECT_EQ(e.sourceRect.x, 0);
-    ExpectedScreen again;
+    ExpectedExplosions again;
     again.picture(0, 300, 100);
     EXPECT_TRUE(again.matches());
 }
@@ -141,7 +106,7 @@ TEST_F(ExplosionTest, SixteenthWhileFifteenRunIsNotShown) {
     }
     clearScreen();
     drawExplosions();
-    ExpectedScreen expected;
+    ExpectedExplosions expected;
     for (int i = 0; i < POOL_SIZE; ++i) {
         expected.picture(3, placeX(i), placeY(i));
     }
@@ -187,7 +152,7 @@ TEST_P(ExplosionEdgeTest, BlitClipsAndWritesBack) {
     Explosion& e = explosions[0];
 
     drawExplosions();
-    ExpectedScreen first;
+    ExpectedExplosions first;
     first.picture(0, c.x, c.y);
     EXPECT_TRUE(first.matches());
     EXPECT_EQ(e.rect().x, c.afterFirst.x);
@@ -197,7 +162,7 @@ TEST_P(ExplosionEdgeTest, BlitClipsAndWritesBack) {
 
     clearScreen();
     drawExplosions();
-    ExpectedScreen second;
+    ExpectedExplosions second;
     second.picture(1, c.afterFirst.x, c.afterFirst.y);
     EXPECT_TRUE(second.matches());
     EXPECT_EQ(e.rect().x, c.afterSecond.x);

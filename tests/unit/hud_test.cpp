@@ -17,12 +17,9 @@ namespace {
 
 using namespace wave;
 
-// What the display should hold: black, with glyphs and solid labels painted where
-// the rules put them, clipped to the display, later paint over earlier.
-class ExpectedScreen {
+// The display with glyphs and solid labels painted where the rules put them.
+class ExpectedHud : public ExpectedScreen {
   public:
-    ExpectedScreen() : pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {}
-
     void glyph(int digit, int x, int y) {
         for (int row = 0; row < NUMS_H; ++row) {
             for (int column = 0; column < 5; ++column) {
@@ -38,39 +35,6 @@ class ExpectedScreen {
             }
         }
     }
-
-    ::testing::AssertionResult matches() const {
-        int wrong = 0;
-        int firstX = 0;
-        int firstY = 0;
-        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-            for (int x = 0; x < SCREEN_WIDTH; ++x) {
-                if (pixel8(screen, x, y) != pixels[y * SCREEN_WIDTH + x]) {
-                    if (wrong == 0) {
-                        firstX = x;
-                        firstY = y;
-                    }
-                    ++wrong;
-                }
-            }
-        }
-        if (wrong == 0) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << wrong << " pixels differ, the first at (" << firstX << ", " << firstY
-               << "): " << int{pixel8(screen, firstX, firstY)} << " instead of "
-               << int{pixels[firstY * SCREEN_WIDTH + firstX]};
-    }
-
-  private:
-    void put(int x, int y, Uint8 colour) {
-        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
-            pixels[y * SCREEN_WIDTH + x] = colour;
-        }
-    }
-
-    std::vector<Uint8> pixels;
 };
 
 struct Glyph {
@@ -100,7 +64,7 @@ TEST_P(DrawNumberTest, DrawsEachGlyphAtItsPosition) {
 
     drawNumber(screen, c.x, c.y, c.text);
 
-    ExpectedScreen expected;
+    ExpectedHud expected;
     for (const Glyph& g : c.glyphs) {
         expected.glyph(g.digit, g.x, c.y);
     }
@@ -215,7 +179,7 @@ TEST_P(DrawHudTest, LaterElementsCoverEarlierOnes) {
 
     drawHud();
 
-    ExpectedScreen expected;
+    ExpectedHud expected;
     expected.solid(0, 5, LIVES_LABEL_W, LABEL_H, LIVES_LABEL_COLOUR);
     for (const Glyph& g : c.scoreGlyphs) {
         expected.glyph(g.digit, g.x, 5);

@@ -142,4 +142,36 @@ void WaveTest::clearScreen() {
     SDL_FillRect(screen, nullptr, 0);
 }
 
+ExpectedScreen::ExpectedScreen() : pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {}
+
+void ExpectedScreen::put(int x, int y, Uint8 colour) {
+    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+        pixels[y * SCREEN_WIDTH + x] = colour;
+    }
+}
+
+::testing::AssertionResult ExpectedScreen::matches() const {
+    int wrong = 0;
+    int firstX = 0;
+    int firstY = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            if (pixel8(screen, x, y) != pixels[y * SCREEN_WIDTH + x]) {
+                if (wrong == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+                ++wrong;
+            }
+        }
+    }
+    if (wrong == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << wrong << " pixels differ, the first at (" << firstX << ", " << firstY
+           << "): " << int{pixel8(screen, firstX, firstY)} << " instead of "
+           << int{pixels[firstY * SCREEN_WIDTH + firstX]};
+}
+
 }  // namespace wave

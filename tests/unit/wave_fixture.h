@@ -63,6 +63,21 @@ std::vector<Uint8> surfaceBytes(SDL_Surface* surface);
 
 SDL_Rect makeRect(int x, int y, int w, int h);
 
+// What the display should hold: black, with pixels painted where the rules put them,
+// clipped to the display; later paint covers earlier.
+class ExpectedScreen {
+  public:
+    ExpectedScreen();
+    // Paints one pixel; off the display it is dropped, as the blit's clipping would.
+    void put(int x, int y, Uint8 colour);
+    // Whether the display holds exactly this; on failure, how many pixels differ and
+    // the first of them.
+    ::testing::AssertionResult matches() const;
+
+  private:
+    std::vector<Uint8> pixels;
+};
+
 class WaveTest : public ::testing::Test {
   protected:
     void SetUp() override;
