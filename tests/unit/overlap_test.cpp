@@ -4,17 +4,11 @@
 #include <ostream>
 
 #include "play/sprite.h"
+#include "tests/unit/wave_fixture.h"
 
 namespace {
 
-SDL_Rect r(int x, int y, int w, int h) {
-    SDL_Rect rect;
-    rect.x = static_cast<Sint16>(x);
-    rect.y = static_cast<Sint16>(y);
-    rect.w = static_cast<Uint16>(w);
-    rect.h = static_cast<Uint16>(h);
-    return rect;
-}
+constexpr auto r = wave::makeRect;
 
 struct OverlapCase {
     const char* name;
