@@ -11,7 +11,7 @@ caption="Quarvix - GFX and Code by Morvash"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit 77; }
-for tool in Xvfb xdotool desktop-file-validate appstreamcli convert compare identify timeout; do
+for tool in Xvfb xdpyinfo flock xdotool desktop-file-validate appstreamcli convert compare identify timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -107,15 +107,9 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb picks a free display itself and writes its number to the file.
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for 10 display_known || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-wait_for 10 display_answers || fail "Xvfb on $DISPLAY does not answer: $(cat "$scratch/xvfb.log")"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
+start_x_server 1024x768x24 "$scratch/xvfb.log" || fail "no X server: $(cat "$scratch/xvfb.log")"
+xvfb_pid=$XVFB_PID
 
 home="$scratch/home with space"
 data="$home/.local/share/quarvix"

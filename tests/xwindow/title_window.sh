@@ -36,22 +36,12 @@ mkdir -p "$scratch/run"
 cp -r "$srcdir/images" "$scratch/run/"
 picture=$scratch/run/images/splash.bmp
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh"
 xvfbPid= gamePid=
-# Ends one process we started: asked first, then forced, never waited on unbounded.
-stopProcess() {
-    local pid=$1 try
-    kill "$pid" 2>/dev/null || return 0
-    for try in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
 # The game before its X server: a game whose server vanishes may hang or crash.
 stopAll() {
-    [ -z "$gamePid" ] || stopProcess "$gamePid"
-    [ -z "$xvfbPid" ] || stopProcess "$xvfbPid"
+    [ -z "$gamePid" ] || stop_process "$gamePid"
+    [ -z "$xvfbPid" ] || stop_process "$xvfbPid"
 }
 trap stopAll EXIT
 
@@ -80,41 +70,9 @@ waitFor() {
     fail "waited 10 s for $what"
 }
 
-# An X server on a display of its own: it writes the display's number once it is
-# listening. Servers started at the same moment can pick the same number, and the
-# loser may report it and then quit; so start-ups are taken one at a time, and a
-# server counts as ours only once it is still running and answering.
-serverAnswers() {
-    kill -0 "$xvfbPid" 2>/dev/null && timeout 5 xdpyinfo -display "$1" >/dev/null 2>&1
-}
 startXServer() {
-    local attempt try display
-    exec 9>"${TMPDIR:-/tmp}/quarvix-xvfb-start.lock"
-    flock -w 60 9 || fail "waited 60 s for other X servers to start"
-    for attempt in 1 2 3; do
-        : >"$scratch/display"
-        Xvfb -displayfd 3 -screen 0 "$screenSpec" -nolisten tcp 3>"$scratch/display" \
-            >>"$scratch/xvfb.log" 2>&1 &
-        xvfbPid=$!
-        for try in $(seq 100); do
-            grep -q '^[0-9]' "$scratch/display" && break
-            kill -0 "$xvfbPid" 2>/dev/null || break
-            sleep 0.1
-        done
-        display=:$(head -n 1 "$scratch/display")
-        for try in $(seq 20); do
-            if serverAnswers "$display"; then
-                flock -u 9
-                export DISPLAY=$display
-                return 0
-            fi
-            kill -0 "$xvfbPid" 2>/dev/null || break
-            sleep 0.1
-        done
-        stopProcess "$xvfbPid"
-        xvfbPid=
-    done
-    fail "no X server of our own after 3 tries"
+    start_x_server "$screenSpec" "$scratch/xvfb.log" || fail "no X server of our own"
+    xvfbPid=$XVFB_PID
 }
 startGame() {
     (
@@ -150,7 +108,7 @@ for attempt in 1 2 3; do
         fail "the game ended before its window appeared"
     [ "$attempt" -lt 3 ] || fail "the game could not reach its X server in 3 tries"
     echo "retry: the game could not reach the X server on $DISPLAY: $(cat "$scratch/run/stdout.txt")"
-    stopProcess "$xvfbPid"
+    stop_process "$xvfbPid"
     xvfbPid=
 done
 window=$(timeout 5 xdotool search --name "^${caption}\$" | head -n 1)

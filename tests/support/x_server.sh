@@ -1,0 +1,63 @@
+# An X server of a test's own, for the tests that need a real window. Source it, then:
+#   start_x_server SCREEN LOG   starts Xvfb with screen SCREEN (e.g. 640x480x24), its
+#                               output appended to LOG; exports DISPLAY and sets
+#                               XVFB_PID; returns 1 with a reason on stderr on failure
+#   stop_process PID            ends a process we started: asked first, then forced,
+#                               never waited on without a bound
+#
+# Servers started at the same moment can pick the same display number, and the loser
+# may report it and then quit; so start-ups are taken one at a time behind a lock, and
+# a server counts as ours only once it is still running and answering.
+
+stop_process() {
+    local pid=$1 try
+    kill "$pid" 2>/dev/null || return 0
+    for try in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+start_x_server() {
+    local screen=$1 log=$2 numberFile attempt try display
+    numberFile=$(mktemp)
+    exec 9>"${TMPDIR:-/tmp}/quarvix-xvfb-start.lock"
+    if ! flock -w 60 9; then
+        exec 9>&-
+        rm -f "$numberFile"
+        echo "waited 60 s for other X servers to start" >&2
+        return 1
+    fi
+    for attempt in 1 2 3; do
+        : >"$numberFile"
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numberFile" 9>&- >>"$log" 2>&1 &
+        XVFB_PID=$!
+        for try in $(seq 100); do
+            grep -q '^[0-9]' "$numberFile" && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        display=:$(head -n 1 "$numberFile")
+        for try in $(seq 20); do
+            if kill -0 "$XVFB_PID" 2>/dev/null &&
+                timeout 5 xdpyinfo -display "$display" >/dev/null 2>&1; then
+                flock -u 9
+                exec 9>&-
+                rm -f "$numberFile"
+                export DISPLAY=$display
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        stop_process "$XVFB_PID"
+        XVFB_PID=
+    done
+    flock -u 9
+    exec 9>&-
+    rm -f "$numberFile"
+    echo "no X server of our own after 3 tries" >&2
+    return 1
+}
