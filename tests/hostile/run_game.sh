@@ -29,8 +29,7 @@ run_game() {
         # Inlined frames in reports are not worth a quarter of the start-up time.
         tool=(timeout -k 5 "$VALGRIND_LIMIT" valgrind -q --error-exitcode=$VALGRIND_STATUS
               --read-inline-info=no
-              --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite
-              --suppressions="$SRC/tests/valgrind.supp")
+              --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite)
     fi
     status=0
     (cd "$dir" && env "${env_args[@]}" "$@" "${tool[@]}" "$BIN" >stdout 2>stderr) || status=$?
