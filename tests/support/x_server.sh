@@ -5,9 +5,11 @@
 #   stop_process PID            ends a process we started: asked first, then forced,
 #                               never waited on without a bound
 #
-# Servers started at the same moment can pick the same display number, and the loser
-# may report it and then quit; so start-ups are taken one at a time behind a lock, and
-# a server counts as ours only once it is still running and answering.
+# X servers beside one another trip each other up: two started at the same moment can
+# pick the same display number, and one ending can take the display from under a new
+# one. So a test holds a lock from its server's start until the test itself ends (the
+# tests also share a CTest resource lock, so CTest doesn't make them wait here), and a
+# server counts as ours only once it is still running and answering.
 
 stop_process() {
     local pid=$1 try
@@ -24,10 +26,10 @@ start_x_server() {
     local screen=$1 log=$2 numberFile attempt try display
     numberFile=$(mktemp)
     exec 9>"${TMPDIR:-/tmp}/quarvix-xvfb-start.lock"
-    if ! flock -w 60 9; then
+    if ! flock -w 240 9; then
         exec 9>&-
         rm -f "$numberFile"
-        echo "waited 60 s for other X servers to start" >&2
+        echo "waited 240 s for the other real-window tests" >&2
         return 1
     fi
     for attempt in 1 2 3; do
@@ -43,8 +45,6 @@ start_x_server() {
         for try in $(seq 20); do
             if kill -0 "$XVFB_PID" 2>/dev/null &&
                 timeout 5 xdpyinfo -display "$display" >/dev/null 2>&1; then
-                flock -u 9
-                exec 9>&-
                 rm -f "$numberFile"
                 export DISPLAY=$display
                 return 0
