@@ -29,7 +29,7 @@ wait_for() {
     return 1
 }
 
-Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp 4>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp -noreset 4>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
 game_pid=
 trap 'kill $game_pid $xvfb_pid 2>/dev/null || true' EXIT

@@ -34,7 +34,10 @@ start_x_server() {
     fi
     for attempt in 1 2 3; do
         : >"$numberFile"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numberFile" 9>&- >>"$log" 2>&1 &
+        # -noreset: a server resets when its last client leaves, and a game connecting
+        # during that reset (right after the check below) finds no display.
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numberFile" 9>&- \
+            >>"$log" 2>&1 &
         XVFB_PID=$!
         for try in $(seq 100); do
             grep -q '^[0-9]' "$numberFile" && break
