@@ -15,7 +15,9 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 [ -s "$splash" ] || { echo "FAIL: no $splash to cut short"; exit 1; }
 [ -e "$compat/libSDL-1.2.so.0" ] || { echo "FAIL: sdl12-compat is not installed in $compat"; exit 1; }
-LD_LIBRARY_PATH=$compat ldd "$binary" | grep -q "libSDL-1.2.so.0 => $compat/" ||
+# ldd's whole output first: grep -q leaving early would make ldd die of SIGPIPE.
+libraries=$(LD_LIBRARY_PATH=$compat ldd "$binary")
+grep -q "libSDL-1.2.so.0 => $compat/" <<<"$libraries" ||
     { echo "FAIL: LD_LIBRARY_PATH=$compat does not choose sdl12-compat"; exit 1; }
 
 # Makes a fresh working directory for one case; the case's set-up runs inside it.

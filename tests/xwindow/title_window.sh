@@ -26,7 +26,7 @@ esac
 # unwinder once Mesa registers its compiled code. Leaks are looked for in the headless
 # tests, where none of that is loaded; here the game runs with fast unwinding and
 # without the leak check, and every other sanitizer check stays on.
-if ldd "$binary" | grep -q libasan; then
+if ldd "$binary" | grep libasan >/dev/null; then
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:fast_unwind_on_malloc=1
     export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1
 fi
@@ -85,7 +85,7 @@ startGame() {
     gamePid=$!
 }
 
-findWindow() { timeout 5 xdotool search --name "^${caption}\$" | head -n 1 | grep -q .; }
+findWindow() { timeout 5 xdotool search --name "^${caption}\$" | grep . >/dev/null; }
 
 # Another test's X server starting at the same moment can still take the display from
 # under the game (the game then can't reach it and says so): that alone is tried again,
