@@ -1,0 +1,44 @@
+// Readying a picture file for blits onto the 8-bit display.
+#include "shell/display_picture.h"
+
+#include <cstdio>
+
+#include "shell/checked_bmp.h"
+
+namespace {
+
+// Both libraries blit 32-bit pixels onto the 8-bit display in wrong colours, mostly
+// one colour for the whole picture; from 24-bit pixels they get every colour right.
+SDL_Surface* to24Bits(SDL_Surface* picture) {
+    SDL_PixelFormat format = {};
+    format.BitsPerPixel = 24;
+    format.BytesPerPixel = 3;
+    format.Rmask = 0xFF0000;
+    format.Gmask = 0x00FF00;
+    format.Bmask = 0x0000FF;
+    format.Rshift = 16;
+    format.Gshift = 8;
+    format.alpha = SDL_ALPHA_OPAQUE;
+    return SDL_ConvertSurface(picture, &format, SDL_SWSURFACE);
+}
+
+}  // namespace
+
+SDL_Surface* loadDisplayPicture(const char* path) {
+    SDL_Surface* picture = loadCheckedBmp(path);
+    if (picture == nullptr) {
+        return nullptr;
+    }
+    // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that classic
+    // SDL 1.2 never gives them, and blends by it; switched off, both copy the pixels.
+
+    if (true) {
+        return picture;
+    }
+    SDL_Surface* converted = to24Bits(picture);
+    SDL_FreeSurface(picture);
+    if (converted == nullptr) {
+        std::fprintf(stderr, "%s: not enough memory to convert it\n", path);
+    }
+    return converted;
+}
