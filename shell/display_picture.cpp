@@ -31,8 +31,8 @@ SDL_Surface* loadDisplayPicture(const char* path) {
     }
     // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that classic
     // SDL 1.2 never gives them, and blends by it; switched off, both copy the pixels.
-
-    if (true) {
+    SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
+    if (picture->format->BitsPerPixel != 32) {
         return picture;
     }
     SDL_Surface* converted = to24Bits(picture);

@@ -1,7 +1,8 @@
 // Says, for each picture file and the PPM of its source, whether the game shows the
-// file in its source's colours: as a play picture (loadImage, in the display format)
-// and as the title (read as loadSplash reads it, drawn onto a black display). Each
-// source colour is expected at the display entry SDL_MapRGB gives it.
+// file in its source's colours on the display: as a play picture (loadImage, keyed
+// and drawn as play draws it) and as the title (read as loadSplash reads it), each
+// drawn onto a black display. Each source colour is expected at the display entry
+// SDL_MapRGB gives it; magenta, see-through in play, leaves the black there.
 //
 //   show_pictures SOURCE.ppm FILE.bmp [SOURCE.ppm FILE.bmp ...]
 //
@@ -42,7 +43,8 @@ bool readPpm(const char* path, Source& s) {
 }
 
 // Compares the top left w x h pixels of an 8-bit surface with the source.
-std::string verdict(SDL_Surface* shown, const Source& s) {
+std::string verdict(SDL_Surface* shown, const Source& s, bool keyed) {
+    const Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
     if (shown->w < s.w || shown->h < s.h || shown->format->BytesPerPixel != 1) {
         return "wrong:size";
     }
@@ -54,7 +56,11 @@ std::string verdict(SDL_Surface* shown, const Source& s) {
     for (int y = 0; y < s.h; ++y) {
         for (int x = 0; x < s.w; ++x) {
             const Uint8* c = &s.rgb[(static_cast<std::size_t>(y) * s.w + x) * 3];
-            if (pixels[y * shown->pitch + x] != SDL_MapRGB(screen->format, c[0], c[1], c[2])) {
+            Uint32 want = SDL_MapRGB(screen->format, c[0], c[1], c[2]);
+            if (keyed && want == colourKey) {
+                want = black;
+            }
+            if (pixels[y * shown->pitch + x] != want) {
                 if (wrong++ == 0) {
                     firstX = x;
                     firstY = y;
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         return 2;
     }
+    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
     for (int i = 1; i + 1 < argc; i += 2) {
         Source source;
         if (!readPpm(argv[i], source)) {
@@ -93,13 +100,16 @@ int main(int argc, char** argv) {
         std::string play = "refused";
         std::string title = "refused";
         if (SDL_Surface* picture = loadImage(file)) {
-            play = verdict(picture, source);
+            SDL_SetColorKey(picture, SDL_SRCCOLORKEY | SDL_RLEACCEL, colourKey);
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_UpperBlit(picture, nullptr, screen, nullptr);
+            play = verdict(screen, source, true);
             SDL_FreeSurface(picture);
         }
         if (SDL_Surface* picture = loadDisplayPicture(file)) {
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             SDL_UpperBlit(picture, nullptr, screen, nullptr);
-            title = verdict(screen, source);
+            title = verdict(screen, source, false);
             SDL_FreeSurface(picture);
         }
         std::printf("%s play %s title %s\n", file, play.c_str(), title.c_str());
