@@ -84,14 +84,6 @@ void require(bool holds, const char* what) {
     }
 }
 
-// Until the loader can take bytes, the same check on a stream over them.
-SDL_Surface* loadFromBytes(const Uint8* bytes, std::size_t size) {
-    if (!bmpHeaderIsSound(bytes, size < 138 ? size : 138, static_cast<long>(size))) {
-        return nullptr;
-    }
-    return SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-}
-
 void blitAt(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
     SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_UpperBlit(picture, source, display, &at);
@@ -144,7 +136,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    SDL_Surface* loaded = loadFromBytes(bytes, size);
+    SDL_Surface* loaded = loadCheckedBmpFromMemory(bytes, size);
     if (loaded == nullptr) {
         return 0;
     }
