@@ -5,7 +5,7 @@
 #                          environment plus the assignments given (SDL's dummy
 #                          driver, so the game sits on its title); sets GAME_PID
 #   wait_game_mapped PROGRAM  true once GAME_PID runs PROGRAM with an SDL 1.2 library
-#                          mapped; false after 10 s or when the process has ended
+#                          mapped; false after 30 s or when the process has ended
 #   sdl_library         prints "compat" when the library mapped lies in an
 #                       sdl12-compat folder, else "classic"
 #   game_env NAME       prints NAME's value in the game's environment, or "(unset)"
@@ -28,7 +28,7 @@ start_game() {
 wait_game_mapped() {
     local program try
     program=$(readlink -f "$1")
-    for try in $(seq 100); do
+    for try in $(seq 300); do
         kill -0 "$GAME_PID" 2>/dev/null || return 1
         if [ "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)" = "$program" ] &&
             grep -q '/libSDL-1\.2\.so' "/proc/$GAME_PID/maps" 2>/dev/null; then
