@@ -148,14 +148,15 @@ std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileS
     if (headerBytes < FILE_HEADER_BYTES + 4) {
         return "cut short inside its header; save it again";
     }
-    const Header f = readHeader(h);
-    if (!infoSizeKnown(f.infoSize)) {
+    const Uint32 infoSize = readU32(h + 14);
+    if (!infoSizeKnown(infoSize)) {
         return said("BMP header of an unknown kind (%u bytes); save it again as a plain BMP",
-                    static_cast<unsigned>(f.infoSize));
+                    static_cast<unsigned>(infoSize));
     }
-    if (headerBytes < FILE_HEADER_BYTES + f.infoSize) {
+    if (headerBytes < FILE_HEADER_BYTES + infoSize) {
         return "cut short inside its header; save it again";
     }
+    const Header f = readHeader(h);  // only now are all its fields there to read
     const std::int64_t rows = rowsOf(f);
     if (f.width <= 0) {
         return "no pixels wide; save it again";

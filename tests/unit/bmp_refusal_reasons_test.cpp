@@ -83,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "32-bit pixels with an unusual colour layout; save it with 24 bits"},
         ReasonCase{"unknown_header", with32(picture(24), bmp::OFF_INFO_SIZE, 64),
                    "BMP header of an unknown kind (64 bytes); save it again as a plain BMP"},
+        // Cut inside the info header: nothing past the cut may be read.
+        ReasonCase{"cut_in_header",
+                   [] {
+                       Bytes b = picture(24);
+                       b.resize(30);
+                       return b;
+                   }(),
+                   "cut short inside its header; save it again"},
         ReasonCase{"cut_short",
                    [] {
                        Bytes b = picture(24);  // 8 x 6 pixels: rows of 24 bytes
