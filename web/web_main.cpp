@@ -83,6 +83,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
 int main() {
     platform = webPlatform();
     startGame();
-    emscripten_set_main_loop(pagePass, static_cast<int>(1000 / FRAME_TIME_MS), 0);
+    // Never returns: a return from main would count as the program's exit.
+    emscripten_set_main_loop(pagePass, static_cast<int>(1000 / FRAME_TIME_MS), 1);
     return 0;
 }
