@@ -31,4 +31,4 @@ quarvix_build() {
 
 QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
-    x11-utils valgrind imagemagick desktop-file-utils appstream clang-format groff-base)
+    x11-utils valgrind imagemagick desktop-file-utils appstream clang-format groff-base git)

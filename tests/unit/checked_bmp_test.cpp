@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -314,8 +315,9 @@ class LoadCheckedBmp : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        char name[] = "/tmp/quarvix-bmp-XXXXXX";
-        const int fd = mkstemp(name);
+        // In TMPDIR, as ctest or the developer sets it.
+        std::string name = (std::filesystem::temp_directory_path() / "quarvix-bmp-XXXXXX").string();
+        const int fd = mkstemp(name.data());
         ASSERT_NE(fd, -1);
         close(fd);
         path = name;

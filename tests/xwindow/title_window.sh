@@ -15,11 +15,8 @@ binary=$(realpath "$1") srcdir=$2 scratch=$3 matcher=$(realpath "$4") library=$5
 start=$7
 caption='Quarvix - GFX and Code by Morvash'
 
-case $library in
-    classic) libraryPath= ;;
-    compat) libraryPath=/usr/lib/x86_64-linux-gnu/sdl12-compat ;;
-    *) echo "unknown library $library"; exit 2 ;;
-esac
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+libraryPath=$(quarvix_library_path "$library") || exit 1
 
 # A sanitizer build of the game: under X both libraries load X, GL and D-Bus code that
 # keeps memory to the end, and slow unwinding on every allocation deadlocks in the
