@@ -1,7 +1,10 @@
 // Header checks made before SDL is handed a picture file.
 #include "shell/checked_bmp.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -138,17 +141,61 @@ bool bmpHeaderIsSound(const Uint8* h, std::size_t headerBytes, long fileSize) {
     return pixelOffset >= tablesEnd && end <= fileSize;
 }
 
-SDL_Surface* loadCheckedBmp(const char* path) {
-    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+namespace {
+
+// Takes the file's bytes and hands SDL the same bytes: SDL_RWFromMem wants them writable.
+SDL_Surface* loadSoundFile(std::vector<Uint8>& file) {
+    if (!bmpHeaderIsSound(file.data(), std::min(file.size(), FILE_HEADER_BYTES + MAX_INFO_BYTES),
+                          static_cast<long>(file.size()))) {
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromMem(file.data(), static_cast<int>(file.size()));
     if (rw == nullptr) {
         return nullptr;
     }
-    Uint8 header[FILE_HEADER_BYTES + MAX_INFO_BYTES] = {};
-    const std::size_t got = SDL_RWread(rw, header, 1, sizeof header);
-    const long fileSize = SDL_RWseek(rw, 0, RW_SEEK_END);
-    if (!bmpHeaderIsSound(header, got, fileSize) || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(rw);
+    return SDL_LoadBMP_RW(rw, 1);
+}
+
+// The whole file, or false when it can't be read or is larger than any sound picture.
+bool readWholeFile(const char* path, std::vector<Uint8>& file) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    constexpr std::size_t CHUNK = 64 * 1024;
+    bool ok = true;
+    for (;;) {
+        const std::size_t had = file.size();
+        if (had > MAX_BMP_FILE_BYTES) {
+            ok = false;
+            break;
+        }
+        file.resize(had + CHUNK);
+        const std::size_t got = std::fread(file.data() + had, 1, CHUNK, f);
+        file.resize(had + got);
+        if (got < CHUNK) {
+            ok = std::ferror(f) == 0 && file.size() <= MAX_BMP_FILE_BYTES;
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size) {
+    if (size > MAX_BMP_FILE_BYTES) {
         return nullptr;
     }
-    return SDL_LoadBMP_RW(rw, 1);
+    std::vector<Uint8> file(bytes, bytes + size);
+    return loadSoundFile(file);
+}
+
+SDL_Surface* loadCheckedBmp(const char* path) {
+    std::vector<Uint8> file;
+    if (!readWholeFile(path, file)) {
+        return nullptr;
+    }
+    return loadSoundFile(file);
 }

@@ -10,13 +10,22 @@
 
 constexpr int MAX_BMP_SIDE = 4096;  // pixels; far above any picture the game can show
 
+// bytes; the largest file a sound header can describe: a square of the largest side at
+// 32 bits, with room for the longest header, a full palette and some slack.
+constexpr std::size_t MAX_BMP_FILE_BYTES = std::size_t{MAX_BMP_SIDE} * MAX_BMP_SIDE * 4 + 64 * 1024;
+
 // True when the first bytes of a BMP file of fileSize bytes describe a picture
 // that both SDL 1.2 libraries read the same way and that fits in the file.
 bool bmpHeaderIsSound(const Uint8* header, std::size_t headerBytes, long fileSize);
 
-// Opens path with mode "rb", checks its header and, when sound, reads it with
-// SDL_LoadBMP_RW (which closes the stream). Null for a missing, unreadable or
-// refused file; the picture keeps its file's format.
+// Checks the header of the size bytes of a BMP file in memory and, when sound, has
+// SDL_LoadBMP_RW decode them from a copy. Null for a refused picture; the picture
+// keeps its file's format. The bytes are not kept.
+SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size);
+
+// Reads the whole file at path with stdio (no SDL file stream, which the browser
+// lacks) and loads it as loadCheckedBmpFromMemory does. Null for a missing,
+// unreadable, too large or refused file.
 SDL_Surface* loadCheckedBmp(const char* path);
 
 #endif
