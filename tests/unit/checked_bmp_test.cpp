@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "shell/checked_bmp.h"
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
@@ -315,12 +315,8 @@ class LoadCheckedBmp : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        // In TMPDIR, as ctest or the developer sets it.
-        std::string name = (std::filesystem::temp_directory_path() / "quarvix-bmp-XXXXXX").string();
-        const int fd = mkstemp(name.data());
-        ASSERT_NE(fd, -1);
-        close(fd);
-        path = name;
+        path = makeTempFile("quarvix-bmp");
+        ASSERT_NE(path, "");
     }
     void TearDown() override {
         std::remove(path.c_str());
