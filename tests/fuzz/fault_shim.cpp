@@ -1,0 +1,36 @@
+// Preloaded into the fuzz target by findings_reported.sh: makes SDL_DisplayFormat,
+// which the target calls for every picture the header check lets through, misbehave
+// as QUARVIX_FAULT says (crash, leak, slow, huge), then hands over to SDL's own.
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+void* volatile kept = nullptr;  // keeps the huge block alive past the optimiser
+}
+
+extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
+    const char* fault = std::getenv("QUARVIX_FAULT");
+    const std::string_view how = fault != nullptr ? fault : "";
+    if (how == "crash") {
+        std::abort();
+    } else if (how == "leak") {
+        void* lost = std::malloc(100);
+        std::memset(lost, 1, 100);
+    } else if (how == "slow") {
+        // Busy, not asleep: the fuzzer's alarm would cut a sleep short.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    } else if (how == "huge") {
+        constexpr std::size_t bytes = std::size_t{600} << 20;
+        kept = std::memset(std::malloc(bytes), 1, bytes);
+    }
+    using DisplayFormat = SDL_Surface* (*)(SDL_Surface*);
+    static const auto own = reinterpret_cast<DisplayFormat>(dlsym(RTLD_NEXT, "SDL_DisplayFormat"));
+    return own(surface);
+}
