@@ -28,9 +28,8 @@ while IFS='|' read -r name source outcome _; do
     args+=("$SCRATCH/files/sources/$source.ppm" "$SCRATCH/files/$name.bmp")
 done <"$HERE/pictures.table"
 
-env_args=(SDL_VIDEODRIVER=dummy)
-[ "$LIB" = compat ] && env_args+=("LD_LIBRARY_PATH=$COMPAT_DIR")
-env "${env_args[@]}" timeout 120 "$DECODE" "${args[@]}" >"$SCRATCH/decoded.txt" \
+library_path=$(quarvix_library_path "$LIB") || exit 1
+SDL_VIDEODRIVER=dummy LD_LIBRARY_PATH=$library_path timeout 120 "$DECODE" "${args[@]}" >"$SCRATCH/decoded.txt" \
     2>"$SCRATCH/decoder-stderr.txt" || { cat "$SCRATCH/decoder-stderr.txt"; exit 1; }
 
 # The game with one of its pictures replaced: prints why not when it is not refused
