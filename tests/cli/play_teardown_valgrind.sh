@@ -15,7 +15,8 @@ srcdir=$2
 mkdir -p "$3"
 scratch=$(realpath "$3")
 shim="$(dirname "$binary")/tests/support/libquarvix_hold_space.so"
-compat_dir=/usr/lib/x86_64-linux-gnu/sdl12-compat
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+compat_dir=$(quarvix_compat_dir) || exit 1
 
 fail() {
     echo "FAIL: $*"
@@ -25,8 +26,7 @@ fail() {
 command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 1; }
 [ -f "$shim" ] || { echo "missing preload shim $shim"; exit 1; }
 
-libraries=(classic)
-[ -e "$compat_dir/libSDL-1.2.so.0" ] && libraries+=(compat)
+libraries=(classic compat)
 
 # name|picture left out|key presses (pass:key)|exit status|standard output
 cases=(

@@ -8,13 +8,13 @@ set -uo pipefail
 
 binary=$(realpath "$1") srcdir=$2 scratch=$3
 splash=$srcdir/images/splash.bmp
-compat=/usr/lib/x86_64-linux-gnu/sdl12-compat
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+compat=$(quarvix_compat_dir) || exit 1
 failures=0
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
 [ -s "$splash" ] || { echo "FAIL: no $splash to cut short"; exit 1; }
-[ -e "$compat/libSDL-1.2.so.0" ] || { echo "FAIL: sdl12-compat is not installed in $compat"; exit 1; }
 # ldd's whole output first: grep -q leaving early would make ldd die of SIGPIPE.
 libraries=$(LD_LIBRARY_PATH=$compat ldd "$binary")
 grep -q "libSDL-1.2.so.0 => $compat/" <<<"$libraries" ||

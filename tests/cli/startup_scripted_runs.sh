@@ -11,11 +11,12 @@ binary=$(realpath "$1") srcdir=$2 scratch=$3
 build=$(dirname "$binary")
 shim=$build/tests/support/libquarvix_hold_space.so
 matcher=$build/tests/xwindow/title_pixels_match
-compat=/usr/lib/x86_64-linux-gnu/sdl12-compat
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+compat=$(quarvix_compat_dir) || exit 1
 failures=0
 ESCAPE=27 F5=286 SPACE=32
 
-for need in "$shim" "$matcher" "$compat/libSDL-1.2.so.0"; do
+for need in "$shim" "$matcher"; do
     [ -e "$need" ] || { echo "FAIL: $need is missing"; exit 1; }
 done
 rm -rf "$scratch"

@@ -5,17 +5,15 @@
 #   corpus_memcheck.sh REPLAY SRC classic|compat
 set -uo pipefail
 REPLAY=$1 SRC=$2 LIB=$3
-env=(SDL_VIDEODRIVER=dummy)
-if [ "$LIB" = compat ]; then
-    # sdl12-compat sits in a folder of its own beside the classic library.
-    libs=$(ldd "$REPLAY")
-    classic=$(awk '$1 == "libSDL-1.2.so.0" { print $3 }' <<<"$libs")
-    env+=("LD_LIBRARY_PATH=$(dirname "$(readlink -f "$classic")")/sdl12-compat")
+source "$SRC/tests/support/sdl_libraries.sh"
+library_path=$(quarvix_library_path "$LIB") || exit 1
+if [ -n "$library_path" ]; then
+    export LD_LIBRARY_PATH=$library_path
 fi
 files=("$SRC"/tests/fuzz/corpus/*)
 [ -e "${files[0]}" ] || { echo "FAIL: the corpus is empty"; exit 1; }
 status=0
-env "${env[@]}" timeout 600 valgrind -q --error-exitcode=99 --read-inline-info=no \
+SDL_VIDEODRIVER=dummy timeout 600 valgrind -q --error-exitcode=99 --read-inline-info=no \
     --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     "$REPLAY" "${files[@]}" || status=$?
 [ "$status" = 0 ] || echo "FAIL: status $status on $LIB (99: memcheck found errors)"

@@ -8,7 +8,8 @@
 #                                 message (printed exactly, status 1), or
 #                                 "either:MESSAGE"; prints why not and fails.
 
-COMPAT_DIR=/usr/lib/x86_64-linux-gnu/sdl12-compat
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+COMPAT_DIR=$(quarvix_compat_dir) || exit 1
 VALGRIND_STATUS=99
 # Busy-waiting passes of 40 ms, under valgrind several times slower to start:
 # far above any honest run, far below a hang.

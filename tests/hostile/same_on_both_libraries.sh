@@ -9,7 +9,8 @@ set -uo pipefail
 DECODE=$1 GEN=$2 SCRATCH=$3
 MUTANTS=${MUTANTS:-300}
 MUTANT_SEED=${MUTANT_SEED:-0x51A7E}
-COMPAT_DIR=/usr/lib/x86_64-linux-gnu/sdl12-compat
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+COMPAT_DIR=$(quarvix_compat_dir) || exit 1
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
 "$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" &&

@@ -70,15 +70,50 @@ long firstFrameWith(const std::vector<std::string>& log, const std::string& fiel
     return -1;
 }
 
-ReplayResult Replay::runAndCompare(const Scenario& scenario) {
+namespace {
+
+void checkLibrary(const ReplayResult& result, Library library) {
+    // Classic SDL's releases stay below 1.2.50; sdl12-compat counts on from there.
+    EXPECT_EQ(result.library.rfind("1.2.", 0), 0u) << result.library;
+    const int patch = std::atoi(result.library.c_str() + 4);
+    if (library == Library::Classic) {
+        EXPECT_LT(patch, 50) << result.library;
+    } else {
+        EXPECT_GE(patch, 50) << result.library;
+    }
+    if (!result.palette.empty()) {
+        ASSERT_EQ(result.palette.size(), 256u);
+        for (int i = 0; i < 256; ++i) {
+            EXPECT_TRUE(sameColour(result.palette[static_cast<std::size_t>(i)], paletteColour(i)))
+                << "palette entry " << i;
+        }
+    }
+}
+
+void compareLogs(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    const std::size_t n = std::min(actual.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "log line " << i << " differs\n  actual:   " << actual[i]
+                          << "\n  expected: " << expected[i];
+            return;
+        }
+    }
+    EXPECT_EQ(actual.size(), expected.size())
+        << "log lengths differ; last actual line: " << (actual.empty() ? "" : actual.back());
+}
+
+}  // namespace
+
+ReplayResult runAndCompare(const Scenario& scenario, Library library) {
     GameModel model(scenario.pictures, scenario.startMs);
     model.run(scenario.passes);
-    ReplayResult result = runReplay(scenario, GetParam());
-    SCOPED_TRACE(scenario.name + " on " + libraryName(GetParam()));
+    ReplayResult result = runReplay(scenario, library);
+    SCOPED_TRACE(scenario.name + " on " + libraryName(library));
     EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0)
         << describe(result.waitStatus) << "\nstderr: " << result.stderrText;
     EXPECT_EQ(result.stdoutText, "");
-    checkLibrary(result);
+    checkLibrary(result, library);
     compareLogs(result.log, model.log());
     for (long pass : scenario.capture) {
         const auto expected = model.flippedFrames().find(pass);
@@ -107,38 +142,7 @@ ReplayResult Replay::runAndCompare(const Scenario& scenario) {
     return result;
 }
 
-void Replay::checkLibrary(const ReplayResult& result) {
-    // Classic SDL is 1.2.15; sdl12-compat counts on from 1.2.50.
-    if (GetParam() == Library::Classic) {
-        EXPECT_EQ(result.library, "1.2.15");
-    } else {
-        EXPECT_EQ(result.library.rfind("1.2.", 0), 0u) << result.library;
-        EXPECT_GE(std::atoi(result.library.c_str() + 4), 50) << result.library;
-    }
-    if (!result.palette.empty()) {
-        ASSERT_EQ(result.palette.size(), 256u);
-        for (int i = 0; i < 256; ++i) {
-            EXPECT_TRUE(sameColour(result.palette[static_cast<std::size_t>(i)], paletteColour(i)))
-                << "palette entry " << i;
-        }
-    }
-}
-
-void Replay::compareLogs(const std::vector<std::string>& actual,
-                         const std::vector<std::string>& expected) {
-    const std::size_t n = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (actual[i] != expected[i]) {
-            ADD_FAILURE() << "log line " << i << " differs\n  actual:   " << actual[i]
-                          << "\n  expected: " << expected[i];
-            return;
-        }
-    }
-    EXPECT_EQ(actual.size(), expected.size())
-        << "log lengths differ; last actual line: " << (actual.empty() ? "" : actual.back());
-}
-
-std::map<std::string, std::string> Replay::frameFields(const ReplayResult& r, long k) {
+std::map<std::string, std::string> frameFields(const ReplayResult& r, long k) {
     return logFields(r, flipPrefix(passOfFrame(k)));
 }
 

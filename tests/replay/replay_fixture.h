@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "tests/replay/replay_model.h"
@@ -66,17 +69,49 @@ std::string frameDifference(const std::vector<Pixel>& actual, const std::vector<
 
 void PrintTo(Library library, std::ostream* out);
 
+// Runs the scenario on the library and holds it to the model: exit, log, frames and
+// screenshots.
+ReplayResult runAndCompare(const Scenario& scenario, Library library);
+// The fields of the play state flipped in play frame k.
+std::map<std::string, std::string> frameFields(const ReplayResult& r, long k);
+
+// A scenario of its own, run on each library (the test parameter).
 class Replay : public ::testing::TestWithParam<Library> {
   protected:
-    // Runs the scenario and holds it to the model: exit, log, frames and screenshots.
-    ReplayResult runAndCompare(const Scenario& scenario);
-    // The fields of the play state flipped in play frame k.
-    static std::map<std::string, std::string> frameFields(const ReplayResult& r, long k);
-
-  private:
-    void checkLibrary(const ReplayResult& result);
-    static void compareLogs(const std::vector<std::string>& actual,
-                            const std::vector<std::string>& expected);
+    ReplayResult runAndCompare(const Scenario& scenario) {
+        return ::runAndCompare(scenario, GetParam());
+    }
 };
+
+// A table of scenarios: each row (a struct with a name) is a test of its own on each
+// library, named after the row and the library.
+template <typename Row>
+class ReplayTable : public ::testing::TestWithParam<std::tuple<Row, Library>> {
+  protected:
+    const Row& row() const { return std::get<0>(this->GetParam()); }
+    Library library() const { return std::get<1>(this->GetParam()); }
+    ReplayResult runAndCompare(const Scenario& scenario) {
+        return ::runAndCompare(scenario, library());
+    }
+};
+
+template <typename Row>
+std::string rowAndLibrary(const ::testing::TestParamInfo<std::tuple<Row, Library>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name) {
+        if (c == '-' || c == '.') {
+            c = '_';
+        }
+    }
+    return name + "_" + libraryName(std::get<1>(info.param));
+}
+
+// Instantiates a ReplayTable suite on every row of a table, on both libraries.
+#define REPLAY_ROWS(suite, rows)                                                  \
+    INSTANTIATE_TEST_SUITE_P(                                                     \
+        Rows, suite,                                                              \
+        ::testing::Combine(::testing::ValuesIn(rows),                             \
+                           ::testing::Values(Library::Classic, Library::Compat)), \
+        rowAndLibrary<std::decay_t<decltype(*std::begin(rows))>>)
 
 #endif

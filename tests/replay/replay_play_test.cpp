@@ -62,42 +62,50 @@ struct ShotCase {
     ScriptPass fireInput;
     Uint32 start;
 };
+void PrintTo(const ShotCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(Replay, BulletRisesEightPixelsAFrameAndReloadsAfterMoreThan400Ms) {
-    ScriptPass space = holding({"space"});
+ScriptPass leftButton() {
     ScriptPass button;
     button.buttons = 1;
-    const ShotCase cases[] = {
-        {"shot-space", space, START},
-        {"shot-button", button, START},
-        // The clock passes 2^32 between the Loading pass and the first shot.
-        {"shot-wrap", space, 4294967296u - 200u},
-    };
-    for (const ShotCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scenario s;
-        s.name = c.name;
-        s.startMs = c.start;
-        s.passes = titleThenPlay();
-        addPasses(s.passes, 12);
-        addPasses(s.passes, 18, c.fireInput);  // frames 13 to 30
-        s.capture = {passOfFrame(14), passOfFrame(24)};
-        const ReplayResult r = runAndCompare(s);
+    return button;
+}
 
-        // Frame 13 is 520 ms after the ship was made: the first shot, centred over the
-        // ship (336 + 33/2 - 5/2 = 350) and moved once: y = 460 - 8 - 8.
-        for (long k = 13; k <= 23; ++k) {
-            EXPECT_EQ(frameFields(r, k)["bullets"],
-                      "0:350," + std::to_string(444 - 8 * (k - 13)) + ",5,8")
-                << "frame " << k;
-        }
-        // Frame 23 is exactly 400 ms after it: no shot; frame 24 (440 ms) fires.
-        EXPECT_EQ(frameFields(r, 24)["bullets"], "0:350,356,5,8;1:350,444,5,8");
-        const Frame f = readCapturedFrame(r, passOfFrame(14));
-        EXPECT_EQ(at(f, 350, 436), 60);
-        EXPECT_EQ(at(f, 353, 443), 60);
-        EXPECT_NE(at(f, 354, 436), MAGENTA_INDEX);
+const ShotCase shotCases[] = {
+    {"shot-space", holding({"space"}), START},
+    {"shot-button", leftButton(), START},
+    // The clock passes 2^32 between the Loading pass and the first shot.
+    {"shot-wrap", holding({"space"}), 4294967296u - 200u},
+};
+
+using ReplayShot = ReplayTable<ShotCase>;
+REPLAY_ROWS(ReplayShot, shotCases);
+
+TEST_P(ReplayShot, BulletRisesEightPixelsAFrameAndReloadsAfterMoreThan400Ms) {
+    const ShotCase& c = row();
+    Scenario s;
+    s.name = c.name;
+    s.startMs = c.start;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 12);
+    addPasses(s.passes, 18, c.fireInput);  // frames 13 to 30
+    s.capture = {passOfFrame(14), passOfFrame(24)};
+    const ReplayResult r = runAndCompare(s);
+
+    // Frame 13 is 520 ms after the ship was made: the first shot, centred over the
+    // ship (336 + 33/2 - 5/2 = 350) and moved once: y = 460 - 8 - 8.
+    for (long k = 13; k <= 23; ++k) {
+        EXPECT_EQ(frameFields(r, k)["bullets"],
+                  "0:350," + std::to_string(444 - 8 * (k - 13)) + ",5,8")
+            << "frame " << k;
     }
+    // Frame 23 is exactly 400 ms after it: no shot; frame 24 (440 ms) fires.
+    EXPECT_EQ(frameFields(r, 24)["bullets"], "0:350,356,5,8;1:350,444,5,8");
+    const Frame f = readCapturedFrame(r, passOfFrame(14));
+    EXPECT_EQ(at(f, 350, 436), 60);
+    EXPECT_EQ(at(f, 353, 443), 60);
+    EXPECT_NE(at(f, 354, 436), MAGENTA_INDEX);
 }
 
 TEST_P(Replay, KillScoresAndPlaysTwelveExplosionPictures) {

@@ -34,50 +34,55 @@ struct EndCase {
     const char* splash;  // still loaded at the end
     bool playSetUp;
 };
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(Replay, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
-    const EndCase cases[] = {
-        {"end-title", 0, {"escape"}, "0", "0", false},
-        {"end-starting", 1, {"escape"}, "1", "1", false},
-        {"end-loading", 2, {"escape"}, "2", "1", true},
-        {"end-playing", 3, {"quit"}, "2", "1", true},
-        // The drain goes on after the request: the F5 behind it still saves.
-        {"end-then-save", 4, {"quit", "f5", "escape"}, "2", "1", true},
-    };
-    for (const EndCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scenario s;
-        s.name = c.name;
-        s.passes = titleThenPlay();
-        addPasses(s.passes, 5);
-        s.passes[static_cast<std::size_t>(c.passWithEvent)].events = c.events;
-        const ReplayResult r = runAndCompare(s);
+const EndCase endCases[] = {
+    {"end-title", 0, {"escape"}, "0", "0", false},
+    {"end-starting", 1, {"escape"}, "1", "1", false},
+    {"end-loading", 2, {"escape"}, "2", "1", true},
+    {"end-playing", 3, {"quit"}, "2", "1", true},
+    // The drain goes on after the request: the F5 behind it still saves.
+    {"end-then-save", 4, {"quit", "f5", "escape"}, "2", "1", true},
+};
 
-        // The pass with the request runs to its end, wait included; then cleanup.
-        auto end = logFields(r, "end ");
-        EXPECT_EQ(end["pass"], std::to_string(c.passWithEvent));
-        EXPECT_EQ(end["t"], std::to_string(START + 40 * (c.passWithEvent + 1)));
-        EXPECT_EQ(end["state"], c.state);
-        EXPECT_EQ(end["splash"], c.splash);
-        const bool f5 = std::find(c.events.begin(), c.events.end(), "f5") != c.events.end();
-        const std::string shot = "shot " + std::to_string(c.passWithEvent) + " 1";
-        EXPECT_EQ(std::find(r.log.begin(), r.log.end(), shot) != r.log.end(), f5);
-        // A play pass with the request still draws its frame.
-        EXPECT_EQ(logFields(r, flipPrefix(c.passWithEvent)).empty(),
-                  c.passWithEvent < 3 && c.passWithEvent != 0);
-        EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
-                  "00000");
-        // A set-up that ran left its traces: the launch timer, the first star, the label.
-        if (c.playSetUp) {
-            EXPECT_EQ(end["lastSpawn"], std::to_string(START + 80));
-            EXPECT_EQ(end["scoreLabel"], "540,5");
-            const int y0 = randValue(1) % 480;
-            const int moves = static_cast<int>(c.passWithEvent) - 2;
-            EXPECT_EQ(end["star0"], std::to_string(randValue(0) % 640) + "," +
-                                        std::to_string((y0 + moves) % 480));
-        } else {
-            EXPECT_EQ(end["lastSpawn"] + " " + end["scoreLabel"], "0 0,0");
-        }
+using ReplayEnd = ReplayTable<EndCase>;
+REPLAY_ROWS(ReplayEnd, endCases);
+
+TEST_P(ReplayEnd, EscapeOrCloseEndsAfterThePassWithCleanupInEveryState) {
+    const EndCase& c = row();
+    Scenario s;
+    s.name = c.name;
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 5);
+    s.passes[static_cast<std::size_t>(c.passWithEvent)].events = c.events;
+    const ReplayResult r = runAndCompare(s);
+
+    // The pass with the request runs to its end, wait included; then cleanup.
+    auto end = logFields(r, "end ");
+    EXPECT_EQ(end["pass"], std::to_string(c.passWithEvent));
+    EXPECT_EQ(end["t"], std::to_string(START + 40 * (c.passWithEvent + 1)));
+    EXPECT_EQ(end["state"], c.state);
+    EXPECT_EQ(end["splash"], c.splash);
+    const bool f5 = std::find(c.events.begin(), c.events.end(), "f5") != c.events.end();
+    const std::string shot = "shot " + std::to_string(c.passWithEvent) + " 1";
+    EXPECT_EQ(std::find(r.log.begin(), r.log.end(), shot) != r.log.end(), f5);
+    // A play pass with the request still draws its frame.
+    EXPECT_EQ(logFields(r, flipPrefix(c.passWithEvent)).empty(),
+              c.passWithEvent < 3 && c.passWithEvent != 0);
+    EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
+              "00000");
+    // A set-up that ran left its traces: the launch timer, the first star, the label.
+    if (c.playSetUp) {
+        EXPECT_EQ(end["lastSpawn"], std::to_string(START + 80));
+        EXPECT_EQ(end["scoreLabel"], "540,5");
+        const int y0 = randValue(1) % 480;
+        const int moves = static_cast<int>(c.passWithEvent) - 2;
+        EXPECT_EQ(end["star0"],
+                  std::to_string(randValue(0) % 640) + "," + std::to_string((y0 + moves) % 480));
+    } else {
+        EXPECT_EQ(end["lastSpawn"] + " " + end["scoreLabel"], "0 0,0");
     }
 }
 
@@ -144,6 +149,7 @@ TEST_P(Replay, ProjectPicturesLoadAndPlay) {
 }
 
 struct LoadFailure {
+    const char* name;
     const char* missing;
     const char* message;
     long endPass;  // -1: before the first pass
@@ -151,34 +157,39 @@ struct LoadFailure {
     const char* scoreLabel;  // set once the score label has been loaded
 };
 
+void PrintTo(const LoadFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const LoadFailure loadFailures[] = {
-    {"splash.bmp", "Can't load splash screen image!", -1, "0", "0,0"},
-    {"nums.bmp", "Can't load number image!", 2, "2", "0,0"},
-    {"bullet3.bmp", "Can't load bullet image!", 2, "2", "540,5"},
-    {"destructions.bmp", "Can't load destructions image!", 2, "2", "540,5"},
+    {"missing-splash", "splash.bmp", "Can't load splash screen image!", -1, "0", "0,0"},
+    {"missing-nums", "nums.bmp", "Can't load number image!", 2, "2", "0,0"},
+    {"missing-bullet3", "bullet3.bmp", "Can't load bullet image!", 2, "2", "540,5"},
+    {"missing-destructions", "destructions.bmp", "Can't load destructions image!", 2, "2", "540,5"},
 };
 
-TEST_P(Replay, MissingPictureEndsWithItsMessageAndStatus1AfterTeardown) {
-    for (const LoadFailure& c : loadFailures) {
-        SCOPED_TRACE(c.missing);
-        Scenario s;
-        s.name = std::string("missing-") + c.missing;
-        s.missing = {c.missing};
-        s.passes = titleThenPlay();
-        addPasses(s.passes, 3);
-        const ReplayResult r = runReplay(s, GetParam());
-        EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 1)
-            << describe(r.waitStatus) << "\nstderr: " << r.stderrText;
-        EXPECT_EQ(r.stdoutText, c.message);
-        // The load fails within its pass, before the wait: the clock is the pass's start.
-        auto end = logFields(r, "end ");
-        EXPECT_EQ(end["pass"], std::to_string(c.endPass));
-        EXPECT_EQ(end["t"], std::to_string(START + 40 * std::max(0L, c.endPass)));
-        EXPECT_EQ(end["state"], c.state);
-        EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
-                  "00000");
-        EXPECT_EQ(end["scoreLabel"], c.scoreLabel);
-    }
+using ReplayMissing = ReplayTable<LoadFailure>;
+REPLAY_ROWS(ReplayMissing, loadFailures);
+
+TEST_P(ReplayMissing, MissingPictureEndsWithItsMessageAndStatus1AfterTeardown) {
+    const LoadFailure& c = row();
+    Scenario s;
+    s.name = c.name;
+    s.missing = {c.missing};
+    s.passes = titleThenPlay();
+    addPasses(s.passes, 3);
+    const ReplayResult r = runReplay(s, library());
+    EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 1)
+        << describe(r.waitStatus) << "\nstderr: " << r.stderrText;
+    EXPECT_EQ(r.stdoutText, c.message);
+    // The load fails within its pass, before the wait: the clock is the pass's start.
+    auto end = logFields(r, "end ");
+    EXPECT_EQ(end["pass"], std::to_string(c.endPass));
+    EXPECT_EQ(end["t"], std::to_string(START + 40 * std::max(0L, c.endPass)));
+    EXPECT_EQ(end["state"], c.state);
+    EXPECT_EQ(end["ship"] + end["enemies"] + end["explosions"] + end["pictures"] + end["sdl"],
+              "00000");
+    EXPECT_EQ(end["scoreLabel"], c.scoreLabel);
 }
 
 struct ValgrindCase {
@@ -187,40 +198,45 @@ struct ValgrindCase {
     const char* missing;  // nullptr: none
     int status;
 };
+void PrintTo(const ValgrindCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Every way the program ends, checked for memory errors in the game and in each
 // library: Escape on the title, in the Loading pass and in play, a failed load, and
 // game over (a wide ship that every enemy touches).
-TEST_P(Replay, EveryEndIsFreeOfMemoryErrorsUnderValgrind) {
-    const ValgrindCase cases[] = {
-        {"vg-title", 0, nullptr, 0},      {"vg-loading", 2, nullptr, 0},
-        {"vg-playing", 20, nullptr, 0},   {"vg-missing", -1, "enemy.bmp", 1},
-        {"vg-game-over", -1, nullptr, 0},
-    };
-    for (const ValgrindCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scenario s;
-        s.name = c.name;
-        s.underValgrind = true;
-        s.libraryFlipEvery = 10;
-        s.passes = titleThenPlay();
-        if (c.missing != nullptr) {
-            s.missing = {c.missing};
-        }
-        if (std::string(c.name) == "vg-game-over") {
-            s.pictures[SHIP].w = 600;
-            addPasses(s.passes, 230, holding({"left", "space"}));
-        } else {
-            addPasses(s.passes, 20, holding({"space"}));
-        }
-        if (c.passWithEscape >= 0) {
-            s.passes[static_cast<std::size_t>(c.passWithEscape)].events = {"escape"};
-        }
-        const ReplayResult r = runReplay(s, GetParam());
-        EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == c.status)
-            << describe(r.waitStatus) << "\nvalgrind: " << r.stderrText;
-        EXPECT_FALSE(logFields(r, "end ").empty()) << "the run did not reach its end";
+const ValgrindCase valgrindCases[] = {
+    {"vg-title", 0, nullptr, 0},      {"vg-loading", 2, nullptr, 0},
+    {"vg-playing", 20, nullptr, 0},   {"vg-missing", -1, "enemy.bmp", 1},
+    {"vg-game-over", -1, nullptr, 0},
+};
+
+using ReplayValgrind = ReplayTable<ValgrindCase>;
+REPLAY_ROWS(ReplayValgrind, valgrindCases);
+
+TEST_P(ReplayValgrind, EveryEndIsFreeOfMemoryErrorsUnderValgrind) {
+    const ValgrindCase& c = row();
+    Scenario s;
+    s.name = c.name;
+    s.underValgrind = true;
+    s.libraryFlipEvery = 10;
+    s.passes = titleThenPlay();
+    if (c.missing != nullptr) {
+        s.missing = {c.missing};
     }
+    if (std::string(c.name) == "vg-game-over") {
+        s.pictures[SHIP].w = 600;
+        addPasses(s.passes, 230, holding({"left", "space"}));
+    } else {
+        addPasses(s.passes, 20, holding({"space"}));
+    }
+    if (c.passWithEscape >= 0) {
+        s.passes[static_cast<std::size_t>(c.passWithEscape)].events = {"escape"};
+    }
+    const ReplayResult r = runReplay(s, library());
+    EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == c.status)
+        << describe(r.waitStatus) << "\nvalgrind: " << r.stderrText;
+    EXPECT_FALSE(logFields(r, "end ").empty()) << "the run did not reach its end";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ constexpr int FRAMES_PER_PRESENT = 100;  // see presentEvery()
 constexpr int FULL_LIVES = 6;
 
 long soakFrames() {
-    // Classic SDL is 1.2.15; sdl12-compat calls itself 1.2.50 and later.
+    // Classic SDL's releases stay below 1.2.50; sdl12-compat counts on from there.
     const bool compat = SDL_Linked_Version()->patch >= 50;
     const long byDefault = compat ? DEFAULT_FRAMES_ON_COMPAT : DEFAULT_FRAMES;
     const char* text = std::getenv("QUARVIX_SOAK_FRAMES");

@@ -14,6 +14,7 @@
 
 #include "shell/checked_bmp.h"
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
@@ -314,11 +315,8 @@ class LoadCheckedBmp : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        char name[] = "/tmp/quarvix-bmp-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_NE(fd, -1);
-        close(fd);
-        path = name;
+        path = makeTempFile("quarvix-bmp");
+        ASSERT_NE(path, "");
     }
     void TearDown() override {
         std::remove(path.c_str());

@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "display/hud.h"
+#include "play/explosion.h"
 #include "play/play_public.h"
+#include "play/sprite.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/unit/play_fixture.h"
@@ -478,6 +480,36 @@ TEST_F(PlayStateTest, FrameDrawsEverythingWhereItsUpdatesLeftIt) {
         }
     }
     EXPECT_GE(blackInField, 640 * 410 - 120);
+}
+
+// Enemies are drawn before explosions: where a live explosion lies over an enemy, the
+// explosion shows, and the rest of the enemy around it still shows.
+TEST_F(PlayStateTest, ExplosionShowsOverAnEnemyItOverlaps) {
+    enterPlay();
+    // The enemy (30 x 20) falls 4 in the frame's update, to (200, 104); the explosion
+    // (50 x 50) stays where it started, covering its right part from x = 220 on.
+    Sprite& enemy = enemies[0];
+    enemy.setPosition(200, 100);
+    enemy.setActive(1);
+    spawnExplosion(220, 90);
+    playFrame();
+
+    ASSERT_EQ(enemy.rect().y, 104);
+    const Uint32 enemyColour = mapColour(182, 0, 255);
+    const Uint32 explosionColour = mapColour(255, 219, 85);
+    int enemyOutside = 0;
+    int explosionInside = 0;
+    for (int y = 104; y < 124; ++y) {
+        for (int x = 200; x < 230; ++x) {
+            if (x < 220) {
+                enemyOutside += screenPixel(x, y) == enemyColour;
+            } else {
+                explosionInside += screenPixel(x, y) == explosionColour;
+            }
+        }
+    }
+    EXPECT_EQ(enemyOutside, 20 * 20) << "the enemy's part left of the explosion";
+    EXPECT_EQ(explosionInside, 10 * 20) << "the overlap shows the explosion, not the enemy";
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 //                                     640 x 480, has the colour the display gives the
 //                                     title picture there; 1 when some differ
 //   title_pixels_match --drawn SHOT   exit 0 when SHOT has a pixel that isn't black
+//   title_pixels_match --find PICTURE SHOT
+//                                     prints "x y", where the picture lies in SHOT as
+//                                     the display draws it (magenta see-through), and
+//                                     exits 0 when it lies there once; 1 otherwise
 //
 // Exit 2 when a file can't be read. The display has SDL's 3-3-2 palette: index bits
 // rrrgggbb, each field widened by repeating its bits. A true-colour picture lands on
@@ -15,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -134,15 +139,72 @@ int compare(SDL_Surface* picture, SDL_Surface* shot, const char* shotPath) {
     return differ == 0 ? 0 : 1;
 }
 
+bool same(Rgb a, Rgb b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+int findPicture(SDL_Surface* picture, SDL_Surface* shot) {
+    std::vector<Rgb> shown(static_cast<std::size_t>(shot->w * shot->h));
+    for (int y = 0; y < shot->h; ++y) {
+        for (int x = 0; x < shot->w; ++x) {
+            shown[static_cast<std::size_t>(y * shot->w + x)] = pixelAt(shot, x, y);
+        }
+    }
+    struct Dot {
+        int x, y;
+        Rgb c;
+    };
+    std::vector<Dot> dots;
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            if (!same(pixelAt(picture, x, y), Rgb{255, 0, 255})) {
+                dots.push_back(Dot{x, y, onDisplay(picture, x, y)});
+            }
+        }
+    }
+    int found = 0;
+    for (int y = 0; y + picture->h <= shot->h; ++y) {
+        for (int x = 0; x + picture->w <= shot->w; ++x) {
+            bool all = true;
+            for (const Dot& d : dots) {
+                if (!same(shown[static_cast<std::size_t>((y + d.y) * shot->w + x + d.x)], d.c)) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) {
+                std::printf("%d %d\n", x, y);
+                ++found;
+            }
+        }
+    }
+    return found == 1 ? 0 : 1;
+}
+
+int find(const char* picturePath, const char* shotPath) {
+    SDL_Surface* picture = load(picturePath);
+    SDL_Surface* shot = load(shotPath);
+    int verdict = 2;
+    if (picture != nullptr && shot != nullptr) {
+        verdict = findPicture(picture, shot);
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(shot);
+    return verdict;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--drawn") == 0) {
         return drawn(argv[2]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--find") == 0) {
+        return find(argv[2], argv[3]);
+    }
     if (argc == 3) {
         return match(argv[1], argv[2]);
     }
-    std::printf("usage: title_pixels_match PICTURE SHOT | --drawn SHOT\n");
+    std::printf("usage: title_pixels_match PICTURE SHOT | --drawn SHOT | --find PICTURE SHOT\n");
     return 2;
 }

@@ -2,7 +2,8 @@
 # The real game in a real X server: its window and caption, the title on the screen,
 # F5 saving the title as the display shows it (once, however long F5 is held), the
 # right and middle buttons held keeping the title, START held leaving it for play, and
-# Escape ending the program with status 0. Input is real keyboard and mouse input
+# relative mouse motion in play moving the ship sideways (seen in F5 screenshots),
+# and Escape ending the program with status 0. Input is real keyboard and mouse input
 # through XTEST, not events sent to the window.
 #
 # Usage: title_window.sh BINARY SRCDIR SCRATCHDIR MATCHER LIBRARY SCREEN START
@@ -15,11 +16,8 @@ binary=$(realpath "$1") srcdir=$2 scratch=$3 matcher=$(realpath "$4") library=$5
 start=$7
 caption='Quarvix - GFX and Code by Morvash'
 
-case $library in
-    classic) libraryPath= ;;
-    compat) libraryPath=/usr/lib/x86_64-linux-gnu/sdl12-compat ;;
-    *) echo "unknown library $library"; exit 2 ;;
-esac
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
+libraryPath=$(quarvix_library_path "$library") || exit 1
 
 # A sanitizer build of the game: under X both libraries load X, GL and D-Bus code that
 # keeps memory to the end, and slow unwinding on every allocation deadlocks in the
@@ -166,6 +164,32 @@ case $start in
     button1) timeout 5 xdotool mouseup 1 ;;
 esac
 
+# In play, the mouse steers: motion across moves the ship across and never up or down.
+shipPicture=$scratch/run/images/ship.bmp
+shipInScreenshot() {
+    rm -f "$scratch/run/screenshot.bmp"
+    timeout 5 xdotool key F5
+    waitFor "a screenshot of play" test -s "$scratch/run/screenshot.bmp"
+    sleep 0.1  # the game writes the file in one go, but let it finish
+    "$matcher" --find "$shipPicture" "$scratch/run/screenshot.bmp" ||
+        fail "the ship is not once in the screenshot: $("$matcher" --find "$shipPicture" "$scratch/run/screenshot.bmp" | wc -l) places"
+}
+read -r shipX shipY < <(shipInScreenshot)
+[ -n "$shipY" ] || fail "no ship found in play"
+for move in 40 -40; do
+    timeout 5 xdotool mousemove_relative -- "$move" 0
+    sleep 0.3  # several passes
+    read -r x y < <(shipInScreenshot)
+    [ "$y" = "$shipY" ] || fail "mouse motion across moved the ship from y $shipY to $y"
+    if [ "$move" -gt 0 ]; then
+        [ "$x" -gt "$shipX" ] || fail "mouse motion right left the ship at x $x (was $shipX)"
+    else
+        [ "$x" -lt "$shipX" ] || fail "mouse motion left left the ship at x $x (was $shipX)"
+    fi
+    echo "mouse motion $move across: ship from x $shipX to $x, y $y"
+    shipX=$x
+done
+
 timeout 5 xdotool key Escape
 gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
 waitFor "the game to end after Escape" gameEnded
@@ -174,4 +198,4 @@ wait "$gamePid" || status=$?
 gamePid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Escape"
 [ ! -s "$scratch/run/stdout.txt" ] || fail "the game printed: $(cat "$scratch/run/stdout.txt")"
-echo "ok ($library, $screenSpec): window $window, F5 saved the title, held F5 saved once, right and middle buttons kept the title, $start left it, Escape gave 0"
+echo "ok ($library, $screenSpec): window $window, F5 saved the title, held F5 saved once, right and middle buttons kept the title, $start left it, the mouse steered across, Escape gave 0"
