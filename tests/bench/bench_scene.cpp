@@ -10,32 +10,12 @@
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
 constexpr int BUSIEST_SCORE = 1234567890;  // ten digits: the widest score there is
 constexpr int GAP = 10;                    // pixels between neighbours in the scene
-
-Uint8 heldKeys[SDLK_LAST];
-Uint32 clockMs = 0;
-
-Uint32 benchTicks() {
-    return clockMs += 1000;
-}
-void benchDelay(Uint32) {}
-int benchPollEvent(SDL_Event*) {
-    return 0;
-}
-Uint8* benchKeyState() {
-    return heldKeys;
-}
-Uint8 benchRelativeMouse(int* dx, int* dy) {
-    if (dx != nullptr)
-        *dx = 0;
-    if (dy != nullptr)
-        *dy = 0;
-    return 0;
-}
 
 // Lays out POOL_SIZE rectangles of w x h left to right from row y, wrapping as
 // needed; returns the first free row below them.
@@ -84,9 +64,12 @@ void closeBenchDisplay() {
 }
 
 void useBenchPlatform() {
-    heldKeys[SDLK_SPACE] = 1;
-    platform = Platform{benchTicks,    benchDelay,         benchPollEvent,
-                        benchKeyState, benchRelativeMouse, sdlPlatform().flip};
+    fake::install();
+    // A second between reads: every shot and launch is due whenever it is asked.
+    fake::step = 1000;
+    fake::tickReadLimit = 0;
+    fake::keys[SDLK_SPACE] = 1;
+    fake::presentEvery = 1;  // every flip is SDL's own, as it costs in the game
 }
 
 void resetBusiestScene() {
