@@ -226,6 +226,16 @@ bool queueAsSdl(const SDL_Event& event) {
     return true;
 }
 
+bool setQueue(const std::vector<SDL_Event>& events) {
+    clearQueue();
+    for (const SDL_Event& e : events) {
+        if (!queue(e)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int queued() {
     return count;
 }

@@ -65,6 +65,8 @@ bool queue(const SDL_Event& event);
 // As queue(), and the held state changes at once as SDL's event pump changes it: keys
 // and buttons go down and up, motion adds to what the next mouse read reports.
 bool queueAsSdl(const SDL_Event& event);
+// Empties the queue and queues these in order; false when they don't all fit.
+bool setQueue(const std::vector<SDL_Event>& events);
 int queued();  // events still waiting
 void clearQueue();
 extern long polls;  // calls of pollEvent, those that returned 0 included

@@ -9,21 +9,9 @@
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
 
 namespace wave {
-
-Uint32 fakeNow = 0;
-Uint32 fakeStep = 0;
-
-namespace {
-
-Uint32 fakeTicks() {
-    const Uint32 now = fakeNow;
-    fakeNow += fakeStep;
-    return now;
-}
-
-}  // namespace
 
 Uint8 explosionSheetColour(int picture, int column, int row) {
     return static_cast<Uint8>(1 + 20 * picture + 2 * (column / 5) + row / 25);
@@ -73,10 +61,8 @@ void WaveTest::SetUp() {
     colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
     clearScreen();
 
-    fakeNow = 1000;
-    fakeStep = 0;
-    platform = sdlPlatform();
-    platform.ticks = fakeTicks;
+    fake::install(fake::Clock::Stepping, 1000);
+    fake::step = 0;
 
     enemyImage = makePicture(ENEMY_W, ENEMY_H, ENEMY_COLOUR);
     shipImage = makePicture(SHIP_W, SHIP_H, SHIP_COLOUR);
