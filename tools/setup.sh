@@ -31,6 +31,7 @@ quarvix_build() {
 
 QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
-    x11-utils valgrind imagemagick desktop-file-utils appstream clang-format groff-base git)
+    x11-utils valgrind imagemagick desktop-file-utils appstream clang-format groff-base git
+    build-essential debhelper lintian)
 # The fuzz build (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
