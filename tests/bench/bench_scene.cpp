@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -42,24 +44,17 @@ bool openBenchDisplay() {
         std::fprintf(stderr, "can't enter %s\n", QUARVIX_SOURCE_DIR);
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    try {
+        openTestDisplay();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return false;
     }
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        return false;
-    }
-    black = SDL_MapRGB(screen->format, 0, 0, 0);
-    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
-    SDL_SetClipRect(screen, nullptr);
     return true;
 }
 
 void closeBenchDisplay() {
-    SDL_Quit();
-    screen = nullptr;
+    closeTestDisplay();
     platform = sdlPlatform();
 }
 

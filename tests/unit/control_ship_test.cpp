@@ -10,6 +10,7 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ namespace {
 using fake::buttons;
 using fake::keys;
 using fake::now;
-
-SDL_Surface* makeSurface(int w, int h) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-}
 
 // The global ship (32 x 24, with a 5 x 9 bullet picture) on a display of a given size.
 class ControlShipTest : public ::testing::Test {

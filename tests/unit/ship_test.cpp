@@ -12,6 +12,7 @@
 #include "play/ship.h"
 #include "shell/platform.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ void setClock(Uint32 now) {
     fake::now = now;
     fake::step = 0;
     fake::tickReads = 0;
-}
-
-SDL_Surface* makeSurface(int w, int h, Uint8 fill) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-    SDL_FillRect(surface, nullptr, fill);
-    return surface;
 }
 
 bool sameSprite(const Sprite& a, const Sprite& b) {

@@ -18,6 +18,7 @@
 
 #include "play/sprite.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace wave {
 
@@ -49,9 +50,6 @@ Uint8 explosionSheetColour(int picture, int column, int row);
 // The digit sheet: column c (0 to 49) is index 30 + c on every row, so digit d's
 // glyph column j is 30 + 5 d + j.
 Uint8 digitSheetColour(int column);
-
-// An 8-bit surface with the display's palette, filled with index fill.
-SDL_Surface* makePicture(int w, int h, Uint8 fill);
 
 // The 8-bit pixel at (x, y).
 Uint8 pixel8(SDL_Surface* surface, int x, int y);
