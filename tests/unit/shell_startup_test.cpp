@@ -19,8 +19,8 @@
 #include "shell/shell_public.h"
 #include "shell/title.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/play_fixture.h"
-#include "tests/unit/shell_sdl_spy.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "display/starfield.h"
 #include "shell/shell_public.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/wave_fixture.h"
-#include "tests/unit/wave_sdl_spy.h"
 
 namespace {
 
