@@ -297,10 +297,10 @@ void install(Clock kind, Uint32 startMs) {
     platform = Platform{ticks, delay, pollEvent, keyState, relativeMouse, flip};
 }
 
-SDL_Event ofType(Uint8 type) {
+SDL_Event ofType(Uint32 type) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
-    e.type = type;
+    e.type = static_cast<decltype(e.type)>(type);
     return e;
 }
 
@@ -329,7 +329,7 @@ SDL_Event mouseMotion(int dx, int dy) {
     return e;
 }
 
-SDL_Event mouseButton(Uint8 type, Uint8 button) {
+SDL_Event mouseButton(Uint32 type, Uint8 button) {
     SDL_Event e = ofType(type);
     e.button.button = button;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;

@@ -105,8 +105,10 @@ SDL_Event keyDown(SDLKey key);
 SDL_Event keyUp(SDLKey key);
 SDL_Event windowClose();
 SDL_Event mouseMotion(int dx, int dy);
-SDL_Event mouseButton(Uint8 type, Uint8 button);
-SDL_Event ofType(Uint8 type);  // an event with nothing but its type set
+SDL_Event mouseButton(Uint32 type, Uint8 button);
+// An event with nothing but its type set. The type is as wide as the browser build's
+// SDL layer has it; SDL 1.2's fit.
+SDL_Event ofType(Uint32 type);
 
 }  // namespace fake
 
