@@ -40,7 +40,7 @@ void paceFrame() {
     }
 }
 
-void runPass() {
+void passWork() {
     frameStart = platform.ticks();
     // The whole queue is drained even after a quit request: every event counts this pass.
     while (platform.pollEvent(&event) != 0) {
@@ -57,5 +57,9 @@ void runPass() {
             playFrame();
             break;
     }
+}
+
+void runPass() {
+    passWork();
     paceFrame();
 }

@@ -30,8 +30,16 @@ extern Uint8 mouseButtons;   // button mask fetched by the current frame; bit 0 
 // Returns 0 when the loop ends; fatal start-up failures exit(1) instead.
 int runGame();
 
-// One pass of the main loop: events, the current state's frame, then the wait.
+// Start-up alone: SDL, the display, its colours, the exit handler and the title
+// picture, in Title. Fatal failures exit(1) with their message.
+void startGame();
+
+// One pass of the main loop: its work, then the wait.
 void runPass();
+
+// The work of one pass, without its wait: frameStart, the events, the current
+// state's frame. A loop that is paced from outside (the browser's) calls this alone.
+void passWork();
 
 // Busy-waits until FRAME_TIME_MS have passed since frameStart (unsigned difference).
 void paceFrame();

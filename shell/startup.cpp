@@ -7,7 +7,7 @@
 #include "shell/shell_public.h"
 #include "shell/title.h"
 
-int runGame() {
+void startGame() {
     if (SDL_Init(SDL_INIT_VIDEO) == -1) {
         std::printf("Can't init the SDL: %s", SDL_GetError());
         std::exit(1);
@@ -29,7 +29,10 @@ int runGame() {
     SDL_ShowCursor(SDL_DISABLE);
     gameState = Title;
     loadSplash();
+}
 
+int runGame() {
+    startGame();
     // The end request is honoured only between passes: a begun pass always finishes.
     while (!quitRequested) {
         runPass();

@@ -31,7 +31,13 @@ quarvix_build() {
 
 QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
-    x11-utils valgrind imagemagick desktop-file-utils appstream clang-format groff-base git
-    build-essential debhelper lintian)
+    x11-utils valgrind imagemagick netpbm python3-pil desktop-file-utils appstream clang-format
+    groff-base git build-essential debhelper lintian emscripten chromium)
 # The fuzz build (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
+# The browser build needs node and npm: Debian's, unless another node is on PATH
+# (nodesource's brings its own npm and conflicts with Debian's npm package).
+QUARVIX_WEB_PACKAGES=(emscripten python3)
+command -v node >/dev/null || QUARVIX_WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null || QUARVIX_WEB_PACKAGES+=(npm)
+QUARVIX_TEST_PACKAGES+=("${QUARVIX_WEB_PACKAGES[@]}")

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "play/play_public.h"
-#include "shell/checked_bmp.h"
+#include "shell/display_picture.h"
 #include "shell/shell_public.h"
 
 namespace {
@@ -39,12 +39,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         SDL_Surface* play = loadImage(argv[i]);
-        SDL_Surface* title = loadCheckedBmp(argv[i]);
+        SDL_Surface* title = loadDisplayPicture(argv[i]);
         if (play == nullptr || title == nullptr) {
             std::printf("%s %s\n", argv[i], play == title ? "refused" : "refused by one loader");
         } else {
-            // As loadSplash leaves it: opaque, in its file's format.
-            SDL_SetAlpha(title, 0, SDL_ALPHA_OPAQUE);
+            // As loadSplash leaves it.
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             SDL_UpperBlit(title, nullptr, screen, nullptr);
             const int w = play->w < screen->w ? play->w : screen->w;

@@ -128,6 +128,16 @@ std::vector<PictureFile> goodKinds() {
         {"core8", bmp::fileBytes(layout(12, 8))},
         {"core24", bmp::fileBytes(layout(12, 24))},
         {"core1", bmp::fileBytes(layout(12, 1))},
+        // Paletted with a long header: the loader hands SDL a 40-byte header instead.
+        {"v3_bits1", bmp::fileBytes(layout(56, 1))},
+        {"v4_bits8", bmp::fileBytes(layout(108, 8))},
+        {"v5_bits4", bmp::fileBytes(layout(124, 4))},
+        {"v5_bits8_few_colours",
+         [] {
+             bmp::Layout l = layout(124, 8);
+             l.coloursUsed = 16;
+             return bmp::fileBytes(l);
+         }()},
         {"v3_bits16_fields", bitfields(56, 16, 0x0F00, 0x00F0, 0x000F, 0xF000)},
         {"v3_bits32_fields", bitfields(56, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000)},
         {"v4_bits24", bmp::fileBytes(layout(108, 24))},
@@ -176,9 +186,6 @@ std::vector<PictureFile> brokenFiles() {
         {"colours_3_of_1_bit", with32(bmp::fileBytes(layout(40, 1)), bmp::OFF_COLOURS_USED, 3)},
         {"colours_all_ones", with32(bmp::fileBytes(paletted), bmp::OFF_COLOURS_USED, 0xFFFFFFFFu)},
         {"pixels_past_colours", pixelsPastColours()},
-        // Classic SDL takes the palette from inside a header longer than 40 bytes.
-        {"palette_after_v4_header", bmp::fileBytes(layout(108, 8))},
-        {"palette_after_v5_header", bmp::fileBytes(layout(124, 4))},
         {"pixel_offset_in_palette",
          with32(bmp::fileBytes(paletted), bmp::OFF_PIXEL_OFFSET, 54 + 16)},
         {"rle8", bmp::fileBytes(layout(40, 8, 6, bmp::BI_RLE8))},

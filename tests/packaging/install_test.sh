@@ -177,11 +177,11 @@ expect_run() {
 }
 
 # A real images directory of the player's own is kept and played with: here it is
-# empty, so the game itself says its title picture is missing.
+# empty, so the game itself says its title picture is missing, and which file.
 own="$scratch/own pictures/quarvix"
 mkdir -p "$own/images"
 run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME="$scratch/own pictures" HOME=/nonexistent
-expect_run 1 "Can't load splash screen image!" "own images directory"
+expect_run 1 "images/splash.bmp: missing*Can't load splash screen image!" "own images directory"
 if [ ! -d "$own/images" ] || [ -L "$own/images" ]; then fail "own images directory was replaced"; fi
 
 # A link left by an installation that is gone is pointed anew. A video driver that

@@ -1,6 +1,8 @@
 // Runs the replay driver and reads back its output.
 #include "tests/replay/replay_run.h"
 
+#include "tests/replay/web_twin.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +68,9 @@ std::vector<ScriptPass> titleThenPlay() {
 
 ReplayResult runReplay(const Scenario& scenario, Library library) {
     ReplayResult result;
-    const std::string dir =
-        std::string(REPLAY_SCRATCH_DIR) + "/" + scenario.name + "-" + libraryName(library);
+    // Runs with a browser twin keep apart from the plain ones, which may run meanwhile.
+    const std::string scratch = std::string(REPLAY_SCRATCH_DIR) + (webTwinWanted() ? "-web" : "");
+    const std::string dir = scratch + "/" + scenario.name + "-" + libraryName(library);
     fs::remove_all(dir);
     fs::create_directories(dir + "/out");
     if (scenario.imagesFrom.empty()) {
@@ -139,6 +142,9 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
         } else {
             result.log.push_back(line);
         }
+    }
+    if (library == Library::Classic && !scenario.underValgrind) {
+        compareWithWebTwin(result);
     }
     return result;
 }

@@ -1,0 +1,124 @@
+// The browser twin of a native replay run.
+#include "tests/replay/web_twin.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every line but the one naming the library, which differs by design.
+std::vector<std::string> logWithoutLibrary(const fs::path& outDir) {
+    std::stringstream log(readAll(outDir / "replay.log"));
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line.rfind("library ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::set<std::string> filesStarting(const fs::path& dir, const std::string& prefix) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+int runTwin(const char* driver, const fs::path& dir) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||
+            freopen("out/stderr.txt", "w", stderr) == nullptr) {
+            _exit(120);
+        }
+        execlp("node", "node", driver, "script.txt", "out", static_cast<char*>(nullptr));
+        _exit(122);
+    }
+    int status = -1;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
+    return status;
+}
+
+}  // namespace
+
+bool webTwinWanted() {
+    return std::getenv("QUARVIX_WEB_REPLAY_DRIVER") != nullptr;
+}
+
+void compareWithWebTwin(const ReplayResult& native) {
+    const char* driver = std::getenv("QUARVIX_WEB_REPLAY_DRIVER");
+    if (driver == nullptr) {
+        return;
+    }
+    const fs::path dir = native.workDir + "-web";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    fs::copy(native.workDir + "/images", dir / "images", fs::copy_options::recursive);
+    fs::copy(native.workDir + "/script.txt", dir / "script.txt");
+    const int status = runTwin(driver, dir);
+    SCOPED_TRACE("browser twin in " + dir.string());
+    EXPECT_EQ(status, native.waitStatus) << "stderr: " << readAll(dir / "out/stderr.txt");
+    EXPECT_EQ(readAll(dir / "out/stdout.txt"), native.stdoutText);
+    const std::vector<std::string> nativeLog = logWithoutLibrary(native.outDir);
+    const std::vector<std::string> webLog = logWithoutLibrary(dir / "out");
+    for (std::size_t i = 0; i < nativeLog.size() && i < webLog.size(); ++i) {
+        if (nativeLog[i] != webLog[i]) {
+            ADD_FAILURE() << "log line " << i << " differs\n  native:  " << nativeLog[i]
+                          << "\n  browser: " << webLog[i];
+            break;
+        }
+    }
+    EXPECT_EQ(webLog.size(), nativeLog.size());
+    // Frames are the display's palette indices, so their bytes must be equal.
+    const std::set<std::string> frames = filesStarting(native.outDir, "frame-");
+    EXPECT_EQ(filesStarting(dir / "out", "frame-"), frames);
+    for (const std::string& name : frames) {
+        EXPECT_TRUE(readAll(dir / "out" / name) == readAll(fs::path(native.outDir) / name))
+            << name << " differs";
+    }
+    // Screenshots may be written differently; their decoded pixels must be equal.
+    const std::set<std::string> shots = filesStarting(native.outDir, "shot-");
+    EXPECT_EQ(filesStarting(dir / "out", "shot-"), shots);
+    ReplayResult web = native;
+    web.outDir = (dir / "out").string();
+    for (const std::string& name : shots) {
+        long pass = 0;
+        int k = 0;
+        if (std::sscanf(name.c_str(), "shot-%ld-%d.bmp", &pass, &k) != 2) {
+            continue;
+        }
+        const std::vector<SDL_Color> a = readScreenshot(native, pass, k);
+        const std::vector<SDL_Color> b = readScreenshot(web, pass, k);
+        ASSERT_EQ(a.size(), b.size()) << name;
+        long differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            differing += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << name << ": pixels differ";
+        EXPECT_FALSE(a.empty()) << name << " does not decode";
+    }
+}

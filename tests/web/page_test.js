@@ -1,0 +1,435 @@
+// The real page of the browser build in Debian's headless Chromium, driven through
+// the DevTools protocol with puppeteer-core. One case a run:
+//   node page_test.js CASE SITE SCRATCH
+// CASE is one of the names in `cases` below; SITE is what web/build made; SCRATCH a
+// directory of the case's own (a copy of the site when the case changes pictures,
+// the browser's profile, downloads). Every wait has a bound. Exit status 0 on success.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const W = 640;
+const H = 480;
+
+// ---- BMP files, decoded to one [r, g, b] per pixel, top row first ----
+
+function decodeBmp(bytes) {
+  const u32 = (at) => bytes.readUInt32LE(at);
+  if (bytes.length < 54 || bytes.toString('latin1', 0, 2) !== 'BM') throw new Error('not a BMP');
+  const offset = u32(10);
+  const info = u32(14);
+  const w = bytes.readInt32LE(18);
+  const h = bytes.readInt32LE(22);
+  const bpp = bytes.readUInt16LE(28);
+  const used = u32(46) || (bpp <= 8 ? 1 << bpp : 0);
+  const rows = Math.abs(h);
+  const stride = Math.floor((w * bpp + 31) / 32) * 4;
+  const pixels = [];
+  for (let y = 0; y < rows; y++) {
+    const row = offset + stride * (h > 0 ? rows - 1 - y : y);
+    for (let x = 0; x < w; x++) {
+      if (bpp === 8) {
+        const e = 14 + info + 4 * bytes[row + x];
+        if (bytes[row + x] >= used) throw new Error('index past the palette');
+        pixels.push([bytes[e + 2], bytes[e + 1], bytes[e]]);
+      } else if (bpp === 24) {
+        const p = row + 3 * x;
+        pixels.push([bytes[p + 2], bytes[p + 1], bytes[p]]);
+      } else {
+        throw new Error('a BMP of ' + bpp + ' bits');
+      }
+    }
+  }
+  return { w, h: rows, pixels };
+}
+
+// An 8-bit BMP of w x h pixels in the display's palette, every pixel `index`.
+function plainBmp(w, h, index) {
+  const stride = (w + 3) & ~3;
+  const offset = 14 + 40 + 1024;
+  const b = Buffer.alloc(offset + stride * h);
+  b.write('BM', 0, 'latin1');
+  b.writeUInt32LE(b.length, 2);
+  b.writeUInt32LE(offset, 10);
+  b.writeUInt32LE(40, 14);
+  b.writeInt32LE(w, 18);
+  b.writeInt32LE(h, 22);
+  b.writeUInt16LE(1, 26);
+  b.writeUInt16LE(8, 28);
+  b.writeUInt32LE(256, 46);
+  for (let i = 0; i < 256; i++) {
+    let r = i & 0xe0; r |= (r >> 3) | (r >> 6);
+    let g = (i << 3) & 0xe0; g |= (g >> 3) | (g >> 6);
+    let bl = i & 3; bl |= bl << 2; bl |= bl << 4;
+    b.writeUInt8(bl, 54 + 4 * i); b.writeUInt8(g, 55 + 4 * i); b.writeUInt8(r, 56 + 4 * i);
+  }
+  b.fill(index, offset);
+  return b;
+}
+
+// Counts the pixels of two pictures of the display's size that differ.
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < W * H; i++) {
+    if (a[i][0] !== b[i][0] || a[i][1] !== b[i][1] || a[i][2] !== b[i][2]) n++;
+  }
+  return n;
+}
+
+// ---- the site, served as any static host would ----
+
+function serve(rootOf) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.bmp': 'image/bmp' };
+  const server = http.createServer((req, res) => {
+    const root = rootOf();
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname)));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404); res.end(); return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// ---- the browser and the page ----
+
+class Session {
+  constructor(site, scratch) {
+    this.site = site;
+    this.scratch = scratch;
+    this.consoleErrors = [];
+  }
+
+  async open() {
+    this.server = await serve(() => this.site);
+    const profile = fs.mkdtempSync(path.join(this.scratch, 'profile-'));
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--user-data-dir=' + profile, '--window-size=1024,768'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    this.browser = await puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || 'chromium',
+      headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 } });
+    this.page = await this.browser.newPage();
+    this.page.setDefaultTimeout(20000);
+    this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
+    this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    this.downloads = path.join(this.scratch, 'downloads');
+    fs.mkdirSync(this.downloads, { recursive: true });
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    this.url = 'http://127.0.0.1:' + this.server.address().port + '/';
+    await this.page.goto(this.url);
+  }
+
+  async close() {
+    if (this.browser) await this.browser.close();
+    if (this.server) this.server.close();
+  }
+
+  state() {
+    return this.page.evaluate(() => document.body.dataset.state);
+  }
+
+  async waitForState(state, ms = 20000) {
+    await this.page.waitForFunction((s) => document.body.dataset.state === s, { timeout: ms }, state);
+  }
+
+  // The canvas as the player sees it, one [r, g, b] per pixel.
+  async canvas() {
+    const b64 = await this.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let s = '';
+      for (let i = 0; i < data.length; i += 0x8000) {
+        s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      }
+      return btoa(s);
+    });
+    const bytes = Buffer.from(b64, 'base64');
+    const pixels = [];
+    for (let i = 0; i < W * H; i++) pixels.push([bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]]);
+    return pixels;
+  }
+
+  async waitForCanvas(test, what, ms = 15000) {
+    const until = Date.now() + ms;
+    let last;
+    while (Date.now() < until) {
+      last = await this.canvas();
+      if (test(last)) return last;
+      await sleep(100);
+    }
+    fail('the canvas never showed ' + what);
+  }
+
+  async title() {
+    const splash = decodeBmp(fs.readFileSync(path.join(this.site, 'images/splash.bmp'))).pixels;
+    await this.waitForState('running');
+    return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
+  }
+
+  // Holds space until the frames are play frames: mostly black, unlike the title.
+  async startPlay() {
+    await this.title();
+    await this.page.keyboard.down('Space');
+    await this.waitForCanvas(isPlayFrame, 'a play frame');
+    await this.page.keyboard.up('Space');
+  }
+
+  async ship() {
+    return findPicture(await this.canvas(),
+      decodeBmp(fs.readFileSync(path.join(this.site, 'images/ship.bmp'))));
+  }
+
+  async hold(key, ms) {
+    await this.page.keyboard.down(key);
+    await sleep(ms);
+    await this.page.keyboard.up(key);
+    await sleep(120);
+  }
+
+  async waitForDownload(count, ms = 15000) {
+    const until = Date.now() + ms;
+    while (Date.now() < until) {
+      const done = this.downloaded();
+      if (done.length >= count) return done.sort().map((f) => path.join(this.downloads, f));
+      await sleep(100);
+    }
+    fail('no download of screenshot number ' + count);
+  }
+
+  // Finished downloads, each named by the browser with a fresh id.
+  downloaded() {
+    return fs.readdirSync(this.downloads).filter((f) => !f.endsWith('.crdownload'));
+  }
+
+  expectNoConsoleErrors() {
+    if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
+  }
+}
+
+function isPlayFrame(c) {
+  let black = 0;
+  for (const p of c) if (p[0] === 0 && p[1] === 0 && p[2] === 0) black++;
+  return black > 0.9 * W * H;
+}
+
+// Where a picture (its colour key, magenta, left out) sits wholly in the lower half.
+function findPicture(c, pic) {
+  for (let y = H / 2; y <= H - pic.h; y++) {
+    for (let x = 0; x <= W - pic.w; x++) {
+      let match = true;
+      for (let v = 0; v < pic.h && match; v += 1) {
+        for (let u = 0; u < pic.w; u++) {
+          const p = pic.pixels[v * pic.w + u];
+          if (p[0] === 255 && p[1] === 0 && p[2] === 255) continue;
+          const q = c[(y + v) * W + x + u];
+          if (q[0] !== p[0] || q[1] !== p[1] || q[2] !== p[2]) { match = false; break; }
+        }
+      }
+      if (match) return { x, y };
+    }
+  }
+  return null;
+}
+
+// A copy of the site with some pictures changed: name -> bytes, or null to remove.
+function siteWith(site, scratch, changes) {
+  const copy = path.join(scratch, 'site');
+  fs.rmSync(copy, { recursive: true, force: true });
+  fs.cpSync(site, copy, { recursive: true });
+  for (const [name, bytes] of Object.entries(changes)) {
+    const file = path.join(copy, 'images', name);
+    if (bytes === null) fs.rmSync(file); else fs.writeFileSync(file, bytes);
+  }
+  return copy;
+}
+
+async function steer(s, key, expect) {
+  const before = await s.ship();
+  if (!before) fail('no ship on the display');
+  await s.hold(key, 600);
+  const after = await s.ship();
+  if (!after || !expect(before, after)) {
+    fail(key + ' moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+}
+
+async function failingPicture(s, message) {
+  await s.waitForState('failed');
+  const shown = await s.page.$eval('#message', (e) => e.textContent);
+  if (!shown.includes(message)) fail('the page says "' + shown + '", not "' + message + '"');
+  if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
+}
+
+const cases = {
+  async title_and_start(s) {
+    await s.startPlay();
+    s.expectNoConsoleErrors();
+  },
+
+  async steer_by_keys(s) {
+    await s.startPlay();
+    await steer(s, 'ArrowLeft', (a, b) => b.x < a.x - 40 && b.y === a.y);
+    await steer(s, 'ArrowUp', (a, b) => b.y < a.y - 40 && b.x === a.x);
+    await steer(s, 'ArrowRight', (a, b) => b.x > a.x + 40 && b.y === a.y);
+    s.expectNoConsoleErrors();
+  },
+
+  async steer_by_mouse(s) {
+    await s.title();
+    // A click locks the pointer; held, the left button also leaves the title.
+    const box = await (await s.page.$('#screen')).boundingBox();
+    const cx = box.x + box.width / 2;
+    const cy = box.y + box.height / 2;
+    await s.page.mouse.move(cx, cy);
+    await s.page.mouse.down();
+    await s.waitForCanvas(isPlayFrame, 'a play frame');
+    await s.page.mouse.up();
+    await s.page.waitForFunction(() => document.pointerLockElement === document.getElementById('screen'),
+      { timeout: 5000 });
+    const before = await s.ship();
+    for (let i = 1; i <= 25; i++) {
+      await s.page.mouse.move(cx - 6 * i, cy);
+      await sleep(40);
+    }
+    await sleep(120);
+    const after = await s.ship();
+    if (!before || !after || !(after.x < before.x - 40)) {
+      fail('locked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+    }
+    s.expectNoConsoleErrors();
+  },
+
+  async keeps_answering(s) {
+    await s.startPlay();
+    await s.page.evaluate(() => {
+      const ctx = Module.quarvixCanvasContext;
+      const paint = ctx.putImageData.bind(ctx);
+      window.paints = 0;
+      ctx.putImageData = (...a) => { window.paints++; paint(...a); };
+    });
+    const start = Date.now();
+    let slowest = 0;
+    while (Date.now() - start < 3000) {
+      const t = Date.now();
+      await s.page.evaluate(() => document.title);
+      slowest = Math.max(slowest, Date.now() - t);
+      await sleep(50);
+    }
+    const paints = await s.page.evaluate(() => window.paints);
+    const perSecond = paints / ((Date.now() - start) / 1000);
+    console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
+    if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
+    if (slowest > 500) fail('the page took ' + slowest + ' ms to answer');
+    s.expectNoConsoleErrors();
+  },
+
+  async screenshot_download(s) {
+    const splash = await s.title();
+    await s.page.evaluate(() => { window.notReloaded = true; });
+    await s.page.keyboard.press('F5');
+    const [first] = await s.waitForDownload(1);
+    const shot = decodeBmp(fs.readFileSync(first));
+    if (shot.w !== W || shot.h !== H || differing(shot.pixels, splash) !== 0) {
+      fail('the screenshot of the title is not the title');
+    }
+    await s.startPlay();
+    await s.page.keyboard.press('F5');
+    // Browsers may hold back a second download that no click asked for; the page's
+    // link to the newest screenshot is there for that.
+    await s.page.waitForFunction(() => document.body.dataset.screenshots === '2', { timeout: 5000 });
+    if (s.downloaded().length < 2) {
+      await s.page.click('#shot');
+    }
+    const files = await s.waitForDownload(2);
+    const second = decodeBmp(fs.readFileSync(files.find((f) => f !== first)));
+    if (!isPlayFrame(second.pixels)) fail('the screenshot in play shows no play frame');
+    if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('F5 reloaded the page');
+    s.expectNoConsoleErrors();
+  },
+
+  async escape_and_play_again(s) {
+    await s.startPlay();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    const kept = await s.canvas();
+    if (!isPlayFrame(kept)) fail('the last frame is not kept');
+    await sleep(300);
+    if (differing(await s.canvas(), kept) !== 0) fail('the canvas changed after the end');
+    await s.page.click('#again');
+    await s.title();
+    s.expectNoConsoleErrors();
+  },
+
+  async game_over(s) {
+    // A ship 600 pixels wide, steered to the left edge, is touched by nearly every enemy.
+    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff) });
+    await s.page.goto(s.url);
+    await s.startPlay();
+    await s.page.keyboard.down('ArrowLeft');
+    await s.waitForState('ended', 60000);
+    await s.page.keyboard.up('ArrowLeft');
+    if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
+    s.expectNoConsoleErrors();
+  },
+
+  async missing_picture(s) {
+    s.site = siteWith(s.site, s.scratch, { 'enemy.bmp': null });
+    await s.page.goto(s.url);
+    await s.title();
+    await s.page.keyboard.down('Space');
+    await failingPicture(s, "Can't load enemy image!");
+  },
+
+  async refused_picture(s) {
+    // Two planes: the header check refuses it, on the desktop as here.
+    const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
+    nums.writeUInt16LE(2, 26);
+    s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
+    await s.page.goto(s.url);
+    await s.title();
+    await s.page.keyboard.down('Space');
+    await failingPicture(s, "Can't load number image!");
+  },
+};
+
+async function main() {
+  const [name, site, scratch] = process.argv.slice(2);
+  if (!cases[name] || !site || !scratch) {
+    console.error('usage: node page_test.js CASE SITE SCRATCH; cases: ' + Object.keys(cases).join(' '));
+    process.exit(2);
+  }
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const s = new Session(path.resolve(site), path.resolve(scratch));
+  // The whole case has a bound of its own too, below ctest's.
+  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, 100000);
+  try {
+    await s.open();
+    await cases[name](s);
+    console.log(name + ': passed');
+  } catch (e) {
+    console.error(name + ': ' + (e && e.stack ? e.stack : e));
+    process.exitCode = 1;
+  } finally {
+    clearTimeout(timer);
+    await s.close().catch(() => {});
+  }
+}
+
+main();

@@ -1,0 +1,89 @@
+// The game's entry point in the page. The shared start-up, then one pass of the
+// shared pass body per callback of the browser's main loop at 25 a second (a
+// page may not busy-wait). The run ends as on the desktop, on Escape, on game
+// over and on a fatal message; the page is told and keeps the last frame.
+//
+// Every std::exit of the game reaches the page's Module.quit, which calls
+// quarvixExited below before the exit unwinds the pass: in this Emscripten an exit
+// inside the main loop stops neither the loop nor runs the exit handlers.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+#include "web/web_display.h"
+#include "web/web_platform.h"
+
+namespace {
+
+bool ended = false;
+bool fileWritten = false;
+
+EM_JS(void, quarvixTellRunEnded, (int status, int delayMs), {
+    if (Module['onRunEnded'])
+        Module['onRunEnded'](status, delayMs);
+});
+
+// Hands the page the screenshot the game has just written, then removes it, so
+// that the next F5 writes a fresh one.
+EM_JS(void, quarvixOfferScreenshot, (), {
+    let bytes = null;
+    try {
+        bytes = FS.readFile('screenshot.bmp');
+        FS.unlink('screenshot.bmp');
+    } catch (e) {
+        return;
+    }
+    if (Module['onScreenshot'])
+        Module['onScreenshot'](bytes);
+});
+
+void offerWrittenFile() {
+    if (fileWritten) {
+        fileWritten = false;
+        quarvixOfferScreenshot();
+    }
+}
+
+void endRun(int status) {
+    if (ended) {
+        return;
+    }
+    ended = true;
+    offerWrittenFile();
+    emscripten_cancel_main_loop();
+    // The game's messages carry no newline; one ends the line so the page sees it.
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    cleanup();
+    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()));
+}
+
+void pagePass() {
+    passWork();
+    offerWrittenFile();
+    // As on the desktop, the end request is honoured between passes.
+    if (quitRequested) {
+        endRun(0);
+    }
+}
+
+}  // namespace
+
+void webFileClosed() {
+    fileWritten = true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
+    endRun(status);
+}
+
+int main() {
+    platform = webPlatform();
+    startGame();
+    // Never returns: a return from main would count as the program's exit.
+    emscripten_set_main_loop(pagePass, static_cast<int>(1000 / FRAME_TIME_MS), 1);
+    return 0;
+}
