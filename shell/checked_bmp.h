@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 
 constexpr int MAX_BMP_SIDE = 4096;  // pixels; far above any picture the game can show
 
@@ -14,18 +15,24 @@ constexpr int MAX_BMP_SIDE = 4096;  // pixels; far above any picture the game ca
 // 32 bits, with room for the longest header, a full palette and some slack.
 constexpr std::size_t MAX_BMP_FILE_BYTES = std::size_t{MAX_BMP_SIDE} * MAX_BMP_SIDE * 4 + 64 * 1024;
 
+// Why the first bytes of a BMP file of fileSize bytes are refused, in a player's words
+// and with what to do about it; empty when they are sound.
+std::string bmpHeaderProblem(const Uint8* header, std::size_t headerBytes, long fileSize);
+
 // True when the first bytes of a BMP file of fileSize bytes describe a picture
 // that both SDL 1.2 libraries read the same way and that fits in the file.
 bool bmpHeaderIsSound(const Uint8* header, std::size_t headerBytes, long fileSize);
 
 // Checks the header of the size bytes of a BMP file in memory and, when sound, has
-// SDL_LoadBMP_RW decode them from a copy. Null for a refused picture; the picture
-// keeps its file's format. The bytes are not kept.
-SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size);
+// SDL_LoadBMP_RW decode them from a copy; a paletted picture with a header longer than
+// 40 bytes is handed over rewritten with the 40-byte header. Null for a refused
+// picture, with the reason in why when given; the picture keeps its file's format.
+SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size,
+                                      std::string* why = nullptr);
 
 // Reads the whole file at path with stdio (no SDL file stream, which the browser
 // lacks) and loads it as loadCheckedBmpFromMemory does. Null for a missing,
-// unreadable, too large or refused file.
+// unreadable, too large or refused file, after a line on stderr: the path and why.
 SDL_Surface* loadCheckedBmp(const char* path);
 
 #endif

@@ -4,21 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/checked_bmp.h"
+#include "shell/display_picture.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 
 SDL_Surface* splashImage = nullptr;
 
 void loadSplash() {
-    splashImage = loadCheckedBmp("images/splash.bmp");
+    // Opaque and whole on both libraries; blitted as it is every title pass.
+    splashImage = loadDisplayPicture("images/splash.bmp");
     if (splashImage == nullptr) {
         std::printf("Can't load splash screen image!");
         std::exit(1);
     }
-    // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that SDL 1.2
-    // never gives them; switched off, the title is drawn whole and opaque on both.
-    SDL_SetAlpha(splashImage, 0, SDL_ALPHA_OPAQUE);
 }
 
 void titleFrame() {

@@ -4,10 +4,12 @@
 // Run once on each SDL library, the two outputs must be the same line for line.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "play/play_public.h"
-#include "shell/checked_bmp.h"
+#include "shell/display_picture.h"
 #include "shell/shell_public.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -27,24 +29,19 @@ unsigned long hashPixels(SDL_Surface* s, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return 2;
-    }
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+    try {
+        openTestDisplay();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
         SDL_Surface* play = loadImage(argv[i]);
-        SDL_Surface* title = loadCheckedBmp(argv[i]);
+        SDL_Surface* title = loadDisplayPicture(argv[i]);
         if (play == nullptr || title == nullptr) {
             std::printf("%s %s\n", argv[i], play == title ? "refused" : "refused by one loader");
         } else {
-            // As loadSplash leaves it: opaque, in its file's format.
-            SDL_SetAlpha(title, 0, SDL_ALPHA_OPAQUE);
+            // As loadSplash leaves it.
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             SDL_UpperBlit(title, nullptr, screen, nullptr);
             const int w = play->w < screen->w ? play->w : screen->w;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/split_mix.h"
 
 namespace {
 
@@ -87,17 +88,6 @@ Bytes halfAlpha() {
     return b;
 }
 
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t below(std::uint64_t n) { return static_cast<std::uint32_t>(next() % n); }
-};
-
 }  // namespace
 
 std::vector<PictureFile> goodKinds() {
@@ -128,6 +118,16 @@ std::vector<PictureFile> goodKinds() {
         {"core8", bmp::fileBytes(layout(12, 8))},
         {"core24", bmp::fileBytes(layout(12, 24))},
         {"core1", bmp::fileBytes(layout(12, 1))},
+        // Paletted with a long header: the loader hands SDL a 40-byte header instead.
+        {"v3_bits1", bmp::fileBytes(layout(56, 1))},
+        {"v4_bits8", bmp::fileBytes(layout(108, 8))},
+        {"v5_bits4", bmp::fileBytes(layout(124, 4))},
+        {"v5_bits8_few_colours",
+         [] {
+             bmp::Layout l = layout(124, 8);
+             l.coloursUsed = 16;
+             return bmp::fileBytes(l);
+         }()},
         {"v3_bits16_fields", bitfields(56, 16, 0x0F00, 0x00F0, 0x000F, 0xF000)},
         {"v3_bits32_fields", bitfields(56, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000)},
         {"v4_bits24", bmp::fileBytes(layout(108, 24))},
@@ -176,9 +176,6 @@ std::vector<PictureFile> brokenFiles() {
         {"colours_3_of_1_bit", with32(bmp::fileBytes(layout(40, 1)), bmp::OFF_COLOURS_USED, 3)},
         {"colours_all_ones", with32(bmp::fileBytes(paletted), bmp::OFF_COLOURS_USED, 0xFFFFFFFFu)},
         {"pixels_past_colours", pixelsPastColours()},
-        // Classic SDL takes the palette from inside a header longer than 40 bytes.
-        {"palette_after_v4_header", bmp::fileBytes(layout(108, 8))},
-        {"palette_after_v5_header", bmp::fileBytes(layout(124, 4))},
         {"pixel_offset_in_palette",
          with32(bmp::fileBytes(paletted), bmp::OFF_PIXEL_OFFSET, 54 + 16)},
         {"rle8", bmp::fileBytes(layout(40, 8, 6, bmp::BI_RLE8))},

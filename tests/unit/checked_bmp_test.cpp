@@ -288,11 +288,11 @@ INSTANTIATE_TEST_SUITE_P(OneFieldEach, BrokenBmp,
                              return std::string(param.param.name);
                          });
 
-// Classic SDL reads the palette right after the first 40 bytes of any info header.
-TEST(BmpHeaderIsSound, RefusesAPaletteAfterAHeaderLongerThan40Bytes) {
+// The loader hands SDL such files with a 40-byte header, palette and pixels moved up.
+TEST(BmpHeaderIsSound, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
     for (const std::uint32_t infoSize : {52u, 56u, 108u, 124u}) {
         for (const int bits : {1, 4, 8}) {
-            EXPECT_FALSE(sound(bmp::fileBytes(kind(infoSize, static_cast<std::uint16_t>(bits)))))
+            EXPECT_TRUE(sound(bmp::fileBytes(kind(infoSize, static_cast<std::uint16_t>(bits)))))
                 << infoSize << "-byte header, " << bits << " bits";
         }
     }
@@ -351,6 +351,48 @@ TEST_F(LoadCheckedBmp, ReadsASoundFileInItsOwnFormat) {
     EXPECT_EQ(s->h, 5);
     EXPECT_EQ(s->format->BitsPerPixel, 8);
     SDL_FreeSurface(s);
+}
+
+// Classic SDL would take the colours of a long header from the header itself; the
+// picture must come out as its 40-byte twin does, also with a gap before its pixels.
+TEST_F(LoadCheckedBmp, ReadsThePaletteAfterALongHeader) {
+    for (const std::uint32_t infoSize : {52u, 56u, 108u, 124u}) {
+        for (const int bits : {1, 4, 8}) {
+            for (const bool gap : {false, true}) {
+                bmp::Layout l = kind(infoSize, static_cast<std::uint16_t>(bits));
+                l.coloursUsed = bits == 8 ? 20 : 0;
+                Bytes file = bmp::fileBytes(l);
+                if (gap) {
+                    const std::uint32_t offset = bmp::getU32(file, bmp::OFF_PIXEL_OFFSET);
+                    file.insert(file.begin() + offset, 6, 0xEE);
+                    bmp::putU32(file, 2, static_cast<std::uint32_t>(file.size()));
+                    bmp::putU32(file, bmp::OFF_PIXEL_OFFSET, offset + 6);
+                }
+                write(file);
+                SDL_Surface* got = loadCheckedBmp(path.c_str());
+                l.infoSize = 40;
+                write(bmp::fileBytes(l));
+                SDL_Surface* want = loadCheckedBmp(path.c_str());
+                ASSERT_NE(got, nullptr) << infoSize << "-byte header, " << bits << " bits";
+                ASSERT_NE(want, nullptr);
+                ASSERT_EQ(got->format->BitsPerPixel, 8);
+                for (int y = 0; y < l.height; ++y) {
+                    for (int x = 0; x < l.width; ++x) {
+                        const auto colour = [x, y](const SDL_Surface* s) {
+                            const Uint8 i = static_cast<const Uint8*>(s->pixels)[y * s->pitch + x];
+                            const SDL_Color c = s->format->palette->colors[i];
+                            return c.r << 16 | c.g << 8 | c.b;
+                        };
+                        EXPECT_EQ(colour(got), colour(want))
+                            << infoSize << "-byte header, " << bits << " bits, gap " << gap
+                            << ", at " << x << "," << y;
+                    }
+                }
+                SDL_FreeSurface(got);
+                SDL_FreeSurface(want);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ void drawShipScene(Canvas& canvas, const Canvas& ship) {
 struct TextStyle {
     Rgb upper, lower;        // ordinary letters, top to bottom
     Rgb keyUpper, keyLower;  // the names of keys and buttons
+    bool outlined = false;   // a black rim one pixel wide all round every stroke
 };
 
 // Text in the 5 x 7 font, each font pixel scale x scale, coloured by a ramp from
@@ -178,7 +179,14 @@ void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale,
                         continue;
                     }
                     if (isShadow) {
-                        canvas.set(glyphLeft + x + shadow, top + y + shadow, nearestIndex(0, 0, 0));
+                        const Uint8 black = nearestIndex(0, 0, 0);
+                        canvas.set(glyphLeft + x + shadow, top + y + shadow, black);
+                        const int rim = style.outlined ? 1 : 0;
+                        for (int dy = -rim; dy <= rim; ++dy) {
+                            for (int dx = -rim; dx <= rim; ++dx) {
+                                canvas.set(glyphLeft + x + dx, top + y + dy, black);
+                            }
+                        }
                         continue;
                     }
                     const double t = static_cast<double>(y) / (FONT_HEIGHT * scale);
@@ -187,6 +195,30 @@ void drawText(Canvas& canvas, const char* text, int centreX, int top, int scale,
                     put(canvas, glyphLeft + x, top + y, colour);
                 }
             }
+        }
+    }
+}
+
+// Darkens the picture inside a rectangle with rounded ends, by strength in its
+// middle and fading out over soft pixels at its edges, so lettering on a bright
+// background stands out while the background still shows through.
+void darkenBand(Canvas& canvas, int left, int top, int width, int height, double strength,
+                int soft) {
+    const double radius = height / 2.0;
+    for (int y = top - soft; y < top + height + soft; ++y) {
+        for (int x = left - soft; x < left + width + soft; ++x) {
+            // Distance outside the band's shape: a stadium of the given size.
+            const double cy = top + radius;
+            const double cx =
+                std::clamp(static_cast<double>(x), left + radius, left + width - radius);
+            const double outside = std::hypot(x - cx, y - cy) - radius;
+            const double cover = std::clamp(0.5 - outside / soft, 0.0, 1.0);
+            if (cover <= 0) {
+                continue;
+            }
+            const SDL_Color c = paletteColour(canvas.get(x, y));
+            const double keep = 1.0 - strength * cover;
+            put(canvas, x, y, {c.r * keep, c.g * keep, c.b * keep});
         }
     }
 }
@@ -262,10 +294,15 @@ std::unique_ptr<Canvas> drawSplash(const Canvas& ship, const Canvas& enemy, cons
     drawTitle(*canvas, "QUARVIX", 40);
     const TextStyle credit = {{200, 230, 255}, {110, 160, 255}, {200, 230, 255}, {110, 160, 255}};
     const TextStyle start = {{255, 255, 255}, {182, 219, 255}, {255, 255, 120}, {255, 170, 0}};
-    const TextStyle quit = {{182, 182, 182}, {120, 120, 140}, {255, 255, 120}, {255, 170, 0}};
+    // The last line falls across the planet's bright edge: a dark band and a rim.
+    const TextStyle quit = {{230, 230, 230}, {170, 180, 205}, {255, 255, 120}, {255, 170, 0}, true};
     drawText(*canvas, "GFX and Code by Morvash", SPLASH_WIDTH / 2, 150, 2, credit);
     drawText(*canvas, "Press *SPACE* or the *LEFT MOUSE BUTTON* to start", SPLASH_WIDTH / 2, 410, 2,
              start);
-    drawText(*canvas, "Press *ESCAPE* to quit", SPLASH_WIDTH / 2, 440, 2, quit);
+    const char* quitLine = "Press *ESCAPE* to quit";
+    const int quitWidth = textWidth("Press ESCAPE to quit") * 2;
+    darkenBand(*canvas, SPLASH_WIDTH / 2 - quitWidth / 2 - 14, 440 - 6, quitWidth + 28,
+               FONT_HEIGHT * 2 + 12, 0.72, 6);
+    drawText(*canvas, quitLine, SPLASH_WIDTH / 2, 440, 2, quit);
     return canvas;
 }

@@ -1,0 +1,46 @@
+// Readying a picture file for blits onto the 8-bit display.
+#include "shell/display_picture.h"
+
+#include <cstdio>
+
+#include "shell/checked_bmp.h"
+
+namespace {
+
+// Both libraries blit 32-bit pixels onto the 8-bit display in wrong colours, mostly
+// one colour for the whole picture; from 24-bit pixels they get every colour right.
+SDL_Surface* to24Bits(SDL_Surface* picture) {
+    SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 24,
+                                                  0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (converted != nullptr && SDL_BlitSurface(picture, nullptr, converted, nullptr) != 0) {
+        SDL_FreeSurface(converted);
+        converted = nullptr;
+    }
+    return converted;
+}
+
+}  // namespace
+
+SDL_Surface* loadDisplayPicture(const char* path) {
+    SDL_Surface* picture = loadCheckedBmp(path);
+    if (picture == nullptr) {
+        return nullptr;
+    }
+    // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that classic
+    // SDL 1.2 never gives them, and blends by it; switched off, both copy the pixels.
+    SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
+#ifdef __EMSCRIPTEN__
+    // The browser's own layer (web/) reads direct colour as 32-bit pixels and converts
+    // them right; its SDL port has no surfaces of 24 bits to go through.
+    return picture;
+#endif
+    if (picture->format->BitsPerPixel != 32) {
+        return picture;
+    }
+    SDL_Surface* converted = to24Bits(picture);
+    SDL_FreeSurface(picture);
+    if (converted == nullptr) {
+        std::fprintf(stderr, "%s: not enough memory to convert it\n", path);
+    }
+    return converted;
+}
