@@ -17,14 +17,10 @@ SDL_VIDEODRIVER=dummy timeout 120 "$DECODE" "${files[@]}" >desktop.txt || exit 1
 timeout 120 node "$WEB_DECODE" "${files[@]}" >browser.txt || exit 1
 # The decoder's hash is an unsigned long: 64 bits on the desktop, 32 in wasm. Its
 # low 32 bits are the same sum, so only those are compared.
-# Files of 32-bit pixels are left out: both desktop libraries convert them to the 8-bit
-# display wrongly (every pixel of the generator's pictures comes out magenta, index
-# 227), a fault of theirs that the browser's layer does not copy; the game's pictures
-# are 8-bit.
 low32() {
-    grep -v 'bits32' "$1" | awk '{ for (i = 1; i < NF; i++) if ($i == "play" || $i == "title") {
+    awk '{ for (i = 1; i < NF; i++) if ($i == "play" || $i == "title") {
         v = $(i + 1); v = substr("00000000" v, length(v) + 1); $(i + 1) = substr(v, length(v) - 7) }
-        print }'
+        print }' "$1"
 }
 if ! diff <(low32 desktop.txt) <(low32 browser.txt); then
     echo "FAIL: $(diff <(low32 desktop.txt) <(low32 browser.txt) | grep -c '^<') of ${#files[@]} files differ"
