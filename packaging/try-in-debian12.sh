@@ -3,7 +3,8 @@
 # By hand, not part of ./check: installs the package into a clean Debian 12 root the
 # way a player does, with apt-get install ./quarvix_*.deb, and starts the game there
 # headless as a player would start it: without sdl12-compat, then with it, on the
-# library the launcher picks and on the classic one. Then removes the package and shows that the player's directory and
+# library the launcher picks and on the classic one, then with sdl12-compat's shim
+# in the classic library's place. Then removes the package and shows that the player's directory and
 # screenshot are still there. The root is made with mmdebstrap from Debian's mirror
 # and thrown away at the end; this machine gets nothing installed.
 #   packaging/try-in-debian12.sh DEB [MIRROR]     (as root; a few minutes)
@@ -60,6 +61,10 @@ echo "== QUARVIX_SDL=classic quarvix"
 runuser -l player -c 'QUARVIX_SDL=classic sh /tmp/quarvix/play.sh'
 echo "== QUARVIX_SDL=bogus quarvix"
 runuser -l player -c 'QUARVIX_SDL=bogus quarvix' || echo "status $?"
+echo "== apt-get install libsdl1.2-compat-shim, which takes the classic library's place"
+apt-get install -y libsdl1.2-compat-shim
+dpkg -s quarvix | grep '^Status:'
+runuser -l player -c 'sh /tmp/quarvix/play.sh'
 echo "== a screenshot of the player's own, then apt-get purge quarvix"
 runuser -l player -c 'echo mine >.local/share/quarvix/screenshot.bmp'
 apt-get purge -y quarvix

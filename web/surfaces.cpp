@@ -532,6 +532,11 @@ SDL_Surface* decodeBmp(const Uint8* b, long size) {
                 const int perByte = 8 / bpp;
                 const int shift = 8 - bpp * (x % perByte + 1);
                 out[x] = static_cast<Uint8>((in[x / perByte] >> shift) & ((1 << bpp) - 1));
+                // As SDL 1.2 does, a pixel past the palette's colours refuses the file.
+                if (out[x] >= s->format->palette->ncolors) {
+                    webFreeSurface(s);
+                    return nullptr;
+                }
                 continue;
             }
             Uint32 pixel = 0;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "shell/checked_bmp.h"
+#include "shell/shell_public.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -64,14 +66,8 @@ SDL_Color colourAt(const SDL_Surface* surface, int x, int y) {
 // The game's display, as every picture is shown on it.
 class DisplayTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(640, 480, 8, SDL_SWSURFACE);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-    }
-    void TearDown() override { SDL_Quit(); }
-    SDL_Surface* screen = nullptr;
+    void SetUp() override { openTestDisplay(); }
+    void TearDown() override { closeTestDisplay(); }
 };
 
 const char* const ALL_PICTURES[] = {

@@ -5,37 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
 constexpr int BUSIEST_SCORE = 1234567890;  // ten digits: the widest score there is
 constexpr int GAP = 10;                    // pixels between neighbours in the scene
-
-Uint8 heldKeys[SDLK_LAST];
-Uint32 clockMs = 0;
-
-Uint32 benchTicks() {
-    return clockMs += 1000;
-}
-void benchDelay(Uint32) {}
-int benchPollEvent(SDL_Event*) {
-    return 0;
-}
-Uint8* benchKeyState() {
-    return heldKeys;
-}
-Uint8 benchRelativeMouse(int* dx, int* dy) {
-    if (dx != nullptr)
-        *dx = 0;
-    if (dy != nullptr)
-        *dy = 0;
-    return 0;
-}
 
 // Lays out POOL_SIZE rectangles of w x h left to right from row y, wrapping as
 // needed; returns the first free row below them.
@@ -62,31 +44,27 @@ bool openBenchDisplay() {
         std::fprintf(stderr, "can't enter %s\n", QUARVIX_SOURCE_DIR);
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    try {
+        openTestDisplay();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return false;
     }
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        return false;
-    }
-    black = SDL_MapRGB(screen->format, 0, 0, 0);
-    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
-    SDL_SetClipRect(screen, nullptr);
     return true;
 }
 
 void closeBenchDisplay() {
-    SDL_Quit();
-    screen = nullptr;
+    closeTestDisplay();
     platform = sdlPlatform();
 }
 
 void useBenchPlatform() {
-    heldKeys[SDLK_SPACE] = 1;
-    platform = Platform{benchTicks,    benchDelay,         benchPollEvent,
-                        benchKeyState, benchRelativeMouse, sdlPlatform().flip};
+    fake::install();
+    // A second between reads: every shot and launch is due whenever it is asked.
+    fake::step = 1000;
+    fake::tickReadLimit = 0;
+    fake::keys[SDLK_SPACE] = 1;
+    fake::presentEvery = 1;  // every flip is SDL's own, as it costs in the game
 }
 
 void resetBusiestScene() {

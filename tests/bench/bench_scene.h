@@ -1,5 +1,5 @@
 // The headless game the benchmarks measure: the game's display under SDL's dummy
-// driver, a platform table that holds space and lets every timer run out, and the
+// driver, the fake platform holding space and letting every timer run out, and the
 // busiest play frame the rules allow without anything being destroyed or lost.
 #ifndef QUARVIX_TESTS_BENCH_BENCH_SCENE_H
 #define QUARVIX_TESTS_BENCH_BENCH_SCENE_H

@@ -4,10 +4,12 @@
 // Run once on each SDL library, the two outputs must be the same line for line.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "play/play_public.h"
 #include "shell/display_picture.h"
 #include "shell/shell_public.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
@@ -27,14 +29,10 @@ unsigned long hashPixels(SDL_Surface* s, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return 2;
-    }
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+    try {
+        openTestDisplay();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/split_mix.h"
 
 namespace {
 
@@ -86,17 +87,6 @@ Bytes halfAlpha() {
     }
     return b;
 }
-
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t below(std::uint64_t n) { return static_cast<std::uint32_t>(next() % n); }
-};
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #        broken1   every broken file for one picture each, in turn (for valgrind)
 #        good      every good kind for all eleven pictures at once
 #        mutants   MUTANTS mutated files, each for one picture in turn
+#   ONLY=PATTERN runs only the rows whose run name (FILE-PICTURE, as the output names
+#   them) matches the shell pattern, e.g. ONLY='height_zero-*' or ONLY='bits24-all'.
 set -uo pipefail
 BIN=$1 GEN=$2 HOLD_SHIM=$3 SRC=$4 SCRATCH=$5 MODE=$6 LIB=$7 SET=$8
 MUTANTS=${MUTANTS:-300}
@@ -91,6 +93,15 @@ case $SET in
     *) echo "unknown set $SET"; exit 2 ;;
 esac
 
+if [ -n "${ONLY:-}" ]; then
+    chosen=()
+    for job in "${jobs[@]}"; do
+        # shellcheck disable=SC2053
+        [[ ${job%% *} == $ONLY ]] && chosen+=("$job")
+    done
+    [ ${#chosen[@]} -gt 0 ] || { echo "no row of $SET matches ONLY=$ONLY"; exit 1; }
+    jobs=("${chosen[@]}")
+fi
 start=$SECONDS
 results=$(printf '%s\n' "${jobs[@]}" |
     xargs -P "$(nproc)" -L 1 bash -c 'PICTURES=($PICTURES_LIST); run_job "$@"' _)

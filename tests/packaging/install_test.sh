@@ -119,7 +119,19 @@ mkdir -p "$data"
 mkdir -p "$scratch/other install/images"
 ln -s "$scratch/other install/images" "$data/images"
 
-(cd / && env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/quarvix" >"$scratch/game.out" 2>&1) &
+# A sanitizer build under X: fast unwinding and no leak check, as the xwindow tests
+# explain (slow unwinding deadlocks once Mesa registers its compiled code, which
+# sdl12-compat, the launcher's pick, loads). The headless runs keep both.
+sanitizer_env=()
+program_libs=$(ldd "$prefix/libexec/quarvix/quarvix")
+if [[ $program_libs == *libasan* ]]; then
+    sanitizer_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:fast_unwind_on_malloc=1"
+        "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1")
+fi
+# exec: game_pid is the game's own, for the clean-up to end it; and without the X
+# server lock, which a game left behind would hold from every other real-window test.
+(cd / && exec env -u XDG_DATA_HOME HOME="$home" "${sanitizer_env[@]}" "$prefix/bin/quarvix" \
+    >"$scratch/game.out" 2>&1 9>&-) &
 game_pid=$!
 window_shown() { xdotool search --name "^$caption\$" >/dev/null 2>&1; }
 wait_for 10 window_shown || fail "no game window: $(cat "$scratch/game.out")"
@@ -145,6 +157,9 @@ installed_images=$(readlink -f "$prefix/share/quarvix/images")
 
 # --- the launcher's own refusals, headless -------------------------------------------
 
+# No display at all: with one, SDL 2 under sdl12-compat also opens D-Bus, whose
+# library keeps memory past SDL_Quit that the sanitizer build would call a leak.
+unset DISPLAY
 export SDL_VIDEODRIVER=dummy
 # Runs a launcher with a scratch home; sets out and status.
 run_launcher() {

@@ -2,7 +2,7 @@
 // libraries (the test parameter) and holds everything it wrote to the model of the
 // rules, plus the small helpers the scenarios use for their hand-worked checks.
 //
-// The clock of the scripted platform: pass p starts at start + 40 p, and the clock
+// The clock of the fake platform: pass p starts at start + 40 p, and the clock
 // stands still within a pass. With the usual way in (title frame, start pass, Loading
 // pass) the ship and the launch timer are made at start + 80, and play frame k runs in
 // pass 2 + k at start + 80 + 40 k. So a shot needs 11 frames since the last (10 frames

@@ -1,5 +1,5 @@
 // The replay driver: runs the game's own runGame() headless from a script of inputs on
-// the scripted platform, and writes down what it saw for a test to compare.
+// the fake platform, and writes down what it saw for a test to compare.
 //
 //   quarvix_replay SCRIPT OUTDIR
 //
@@ -28,11 +28,11 @@
 // listing active slots only; an explosion's frameIndex is the next picture to draw.
 // The driver reads its own arguments; the game reads none.
 //
-// The clock (scripted_platform.h has the whole rule): it stands still while a pass
-// works and the pace loop's first read moves it to the pass's start + 40 ms, so pass n
-// starts at exactly start + 40 n; delay(ms) moves it on by ms. With the usual way into
-// play (a title frame, a pass holding space, the Loading pass), the ship and the launch
-// timer are made at start + 80 and play frame k runs at start + 80 + 40 k.
+// The clock (the virtual clock of tests/support/fake_platform.h has the whole rule): it stands
+// still while a pass works and the pace loop's first read moves it to the pass's start + 40 ms, so
+// pass n starts at exactly start + 40 n; delay(ms) moves it on by ms. With the usual way into play
+// (a title frame, a pass holding space, the Loading pass), the ship and the launch timer are made
+// at start + 80 and play frame k runs at start + 80 + 40 k.
 #include <SDL.h>
 
 #include <cstdio>
@@ -49,7 +49,7 @@
 #include "shell/shell_public.h"
 #include "shell/title.h"
 #include "tests/replay/replay_script.h"
-#include "tests/replay/scripted_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
@@ -116,11 +116,11 @@ void writeFrame(const SDL_Surface* surface, long pass) {
 }
 
 void onFlip(SDL_Surface* surface) {
-    const long pass = scripted::passNumber();
-    if (scripted::flipCount() == 1) {
+    const long pass = fake::passNumber();
+    if (fake::flips == 0) {  // the hook runs before the flip is counted
         logPalette(surface);
     }
-    std::fprintf(logFile, "flip %ld t=%u state=%d%s\n", pass, scripted::now(),
+    std::fprintf(logFile, "flip %ld t=%u state=%d%s\n", pass, fake::now,
                  static_cast<int>(gameState), gameState == Playing ? playStateText().c_str() : "");
     if (script.capturePasses.count(pass) != 0) {
         const bool mustLock = SDL_MUSTLOCK(surface);
@@ -135,8 +135,7 @@ void onFlip(SDL_Surface* surface) {
 
 void onPass(long pass) {
     shotsThisPass = 0;
-    std::fprintf(logFile, "pass %ld t=%u state=%d\n", pass, scripted::now(),
-                 static_cast<int>(gameState));
+    std::fprintf(logFile, "pass %ld t=%u state=%d\n", pass, fake::now, static_cast<int>(gameState));
 }
 
 // Moves a screenshot the game has just written out of the way of the next one.
@@ -147,7 +146,7 @@ void collectScreenshot() {
     }
     std::fclose(shot);
     ++shotsThisPass;
-    const long pass = scripted::passNumber();
+    const long pass = fake::passNumber();
     const std::string target =
         outDir + "/shot-" + std::to_string(pass) + "-" + std::to_string(shotsThisPass) + ".bmp";
     if (std::rename("screenshot.bmp", target.c_str()) == 0) {
@@ -171,9 +170,8 @@ void reportEnd() {
     std::fprintf(logFile,
                  "end pass=%ld t=%u delayed=%u state=%d flips=%ld sdl=%u ship=%d enemies=%d "
                  "explosions=%d pictures=%d splash=%d lastSpawn=%u star0=%d,%d scoreLabel=%d,%d\n",
-                 scripted::passNumber(), scripted::now(), scripted::delayedMs(),
-                 static_cast<int>(gameState), scripted::flipCount(),
-                 SDL_WasInit(SDL_INIT_EVERYTHING), ship != nullptr, enemies != nullptr,
+                 fake::passNumber(), fake::now, fake::delayedMs, static_cast<int>(gameState),
+                 fake::flips, SDL_WasInit(SDL_INIT_EVERYTHING), ship != nullptr, enemies != nullptr,
                  explosions != nullptr, loadedPictures(), splashImage != nullptr, lastSpawnTime,
                  Starfield[0][0].x, Starfield[0][0].y, scoreLabelRect.x, scoreLabelRect.y);
     std::fclose(logFile);
@@ -207,11 +205,12 @@ int main(int argc, char** argv) {
     const SDL_version* linked = SDL_Linked_Version();
     std::fprintf(logFile, "library %d.%d.%d\n", linked->major, linked->minor, linked->patch);
 
-    scripted::install(script.passes, script.startMs);
-    scripted::setFlipHook(onFlip);
-    scripted::setPassHook(onPass);
-    scripted::setPollHook(collectScreenshot);
-    scripted::setLibraryFlipEvery(script.libraryFlipEvery);
+    fake::install(fake::Clock::Virtual, script.startMs);
+    fake::useScript(&script.passes);
+    fake::onFlip = onFlip;
+    fake::onPass = onPass;
+    fake::beforePoll = [](long) { collectScreenshot(); };
+    fake::presentEvery = static_cast<int>(script.libraryFlipEvery);
     std::atexit(reportEnd);
     return runGame();
 }

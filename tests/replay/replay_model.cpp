@@ -53,7 +53,7 @@ void GameModel::run(const std::vector<ScriptPass>& passes) {
         if (pass < static_cast<long>(passes.size())) {
             in = passes[static_cast<std::size_t>(pass)];
         } else if (pass == static_cast<long>(passes.size())) {
-            in.events.push_back("quit");  // the scripted platform's end of script
+            in.events.push_back("quit");  // the fake platform's end of script
         }
         const Uint32 t = clock;
         lines.push_back("pass " + std::to_string(pass) + " t=" + std::to_string(t) +

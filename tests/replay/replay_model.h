@@ -1,5 +1,5 @@
 // An independent model of the game's rules, from which a replay test works out what
-// the real game must log and show pass by pass: the clock of the scripted platform,
+// the real game must log and show pass by pass: the clock of the fake platform,
 // the main loop, the title, the play set-up, steering and the reload rule, launches,
 // falls, the collision pass, explosions, the starfield and the head-up display, and
 // the drawing of every picture with SDL 1.2's clipping and write-back of the

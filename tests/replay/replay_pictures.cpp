@@ -6,18 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-SDL_Color paletteColour(int index) {
-    // Each bit field spread over the full 0 to 255 range, as SDL builds its palette.
-    int r = index & 0xE0;
-    r |= r >> 3 | r >> 6;
-    int g = (index << 3) & 0xE0;
-    g |= g >> 3 | g >> 6;
-    int b = index & 0x03;
-    b |= b << 2;
-    b |= b << 4;
-    return SDL_Color{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), 0};
-}
-
 Uint8 nearestIndex(Uint8 r, Uint8 g, Uint8 b) {
     int best = 0;
     long bestDistance = -1;

@@ -14,10 +14,10 @@
 #include <array>
 #include <string>
 
+#include "tests/support/palette_332.h"
+
 constexpr Uint8 MAGENTA_INDEX = 227;  // (255, 0, 255) in the 3-3-2 palette
 
-// The palette entry i of SDL's default 8-bit palette.
-SDL_Color paletteColour(int index);
 // The index of the palette entry nearest to (r, g, b), as SDL_MapRGB finds it.
 Uint8 nearestIndex(Uint8 r, Uint8 g, Uint8 b);
 

@@ -22,7 +22,7 @@ struct Scenario {
     Uint32 startMs = 1000;
     std::vector<ScriptPass> passes;
     std::set<long> capture;     // passes whose flipped frame is written out
-    long libraryFlipEvery = 1;  // see the scripted platform
+    long libraryFlipEvery = 1;  // see the fake platform
     PictureSet pictures = standardPictures();
     std::string imagesFrom;            // when set, this images/ directory is used instead
     std::vector<std::string> missing;  // picture files removed before the run

@@ -39,7 +39,7 @@ bool readNumber(const std::string& text, long long* value) {
     return !text.empty() && *end == '\0';
 }
 
-bool readPassWord(const std::string& word, scripted::PassInput* input, std::string* error) {
+bool readPassWord(const std::string& word, fake::PassInput* input, std::string* error) {
     const std::size_t eq = word.find('=');
     const std::string name = word.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
@@ -59,9 +59,9 @@ bool readPassWord(const std::string& word, scripted::PassInput* input, std::stri
         for (const std::string& eventName : splitCommas(value)) {
             SDLKey key;
             if (eventName == "quit") {
-                input->events.push_back(scripted::quitEvent());
+                input->events.push_back(fake::windowClose());
             } else if (keyNamed(eventName, &key)) {
-                input->events.push_back(scripted::keyDown(key));
+                input->events.push_back(fake::keyDown(key));
             } else {
                 *error = "unknown event " + eventName;
                 return false;
@@ -125,7 +125,7 @@ bool parseReplayScript(const std::string& text, ReplayScript* script, std::strin
             *error = where + "expected a pass count, found " + first;
             return false;
         }
-        scripted::PassInput input;
+        fake::PassInput input;
         while (words >> word) {
             if (!readPassWord(word, &input, error)) {
                 *error = where + *error;

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/replay/scripted_platform.h"
+#include "tests/support/fake_platform.h"
 
 struct ReplayScript {
     Uint32 startMs = 1000;
     std::set<long> capturePasses;
     long libraryFlipEvery = 1;
-    std::vector<scripted::PassInput> passes;
+    std::vector<fake::PassInput> passes;
 };
 
 // Reads the script's text; false with a message in *error when a line can't be read.

@@ -1,7 +1,7 @@
-// The platform table as the soak answers it: a virtual millisecond clock that moves
-// one millisecond at each read (so the game's busy wait ends) and further when the
-// soak says a pass took longer, and a fixed-size queue of scripted events whose
-// keys, buttons and motion the game reads back as SDL would report them.
+// The soak's use of the one fake platform (tests/support/fake_platform.h): its
+// stepping clock moving one millisecond at each read (so the game's busy wait ends)
+// and further when the soak says a pass took longer, and its fixed-size queue of
+// events whose keys, buttons and motion the game reads back as SDL would report them.
 // Nothing here allocates, so it can run inside counted frames.
 #ifndef QUARVIX_TESTS_SOAK_SOAK_PLATFORM_H
 #define QUARVIX_TESTS_SOAK_SOAK_PLATFORM_H

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/sdl_interpose.h"
+
 namespace {
 
 using NothrowNew = void* (*)(std::size_t, const std::nothrow_t&);
@@ -49,12 +51,9 @@ bool failThisCall() {
 }
 
 NothrowNew next(const char* mangledName) {
-    void* f = dlsym(RTLD_NEXT, mangledName);
-    if (f == nullptr) {
-        std::fprintf(stderr, "fail_new_shim: no %s after the shim\n", mangledName);
-        std::abort();
-    }
-    return reinterpret_cast<NothrowNew>(f);
+    NothrowNew f = nullptr;
+    quarvixFindNext(&f, mangledName, "fail_new_shim");
+    return f;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "tests/support/sdl_interpose.h"
+
 #define MAX_KEYDOWNS 64
 
 typedef Uint8* (*GetKeyStateFn)(int*);
@@ -51,15 +53,8 @@ static struct {
 static int keydownCount = -1; /* -1: QUARVIX_SHIM_KEYDOWNS not read yet */
 static long pass = 1;
 
-/* Stores the next definition of name into *slot, a function pointer. The copy
- * through memcpy is POSIX's way from dlsym's object pointer to a function pointer. */
 static void findReal(void* slot, const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (f == NULL) {
-        fprintf(stderr, "hold_space_shim: no %s after the shim\n", name);
-        abort();
-    }
-    memcpy(slot, &f, sizeof f);
+    quarvixFindNext(slot, name, "hold_space_shim");
 }
 
 static void readHeld(void) {
@@ -165,8 +160,7 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
     static SetVideoModeFn real = NULL;
     const char* fail = getenv("QUARVIX_SHIM_FAIL_VIDEO_MODE");
     if (fail != NULL && strcmp(fail, "1") == 0) {
-        SDL_SetError("refused by the test shim");
-        return NULL;
+        return quarvixRefuseVideoMode("refused by the test shim");
     }
     if (real == NULL) {
         findReal(&real, "SDL_SetVideoMode");

@@ -197,7 +197,7 @@ TEST_F(CollisionTest, KillWithEveryExplosionRunningStillCountsInFull) {
         EXPECT_EQ(explosions[i].frameIndex, 3);
     }
     // The new picture still comes: the next shot has the second one.
-    fakeNow += 1000;
+    fake::now += 1000;
     ship->fire();
     EXPECT_EQ(ship->bullets()[0].image, bulletImages[1]);
 }
@@ -227,7 +227,7 @@ TEST_P(BulletPictureTest, FollowsTheScoreAfterTheKill) {
     checkCollisions();
     ASSERT_EQ(ship->score(), c.scoreBefore + 500);
 
-    fakeNow += 1000;
+    fake::now += 1000;
     ship->fire();
     const Sprite& shot = ship->bullets()[0];
     ASSERT_TRUE(shot.isActive());

@@ -3,50 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <ostream>
 
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
-Uint8 keys[SDLK_LAST];
-int mouseDx = 0;
-int mouseDy = 0;
-Uint8 buttons = 0;
-Uint32 now = 0;
-
-Uint8* fakeKeyState() {
-    return keys;
-}
-Uint8 fakeRelativeMouse(int* dx, int* dy) {
-    *dx = mouseDx;
-    *dy = mouseDy;
-    return buttons;
-}
-Uint32 fakeTicks() {
-    return now;
-}
-
-SDL_Surface* makeSurface(int w, int h) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-}
+// The fake platform's input and clock, as the game reads them.
+using fake::buttons;
+using fake::keys;
+using fake::now;
 
 // The global ship (32 x 24, with a 5 x 9 bullet picture) on a display of a given size.
 class ControlShipTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::memset(keys, 0, sizeof keys);
-        mouseDx = mouseDy = 0;
-        buttons = 0;
-        now = 10000;
-        platform.keyState = fakeKeyState;
-        platform.relativeMouse = fakeRelativeMouse;
-        platform.ticks = fakeTicks;
+        fake::install(fake::Clock::Stepping, 10000);
+        fake::step = 0;
         shipPicture = makeSurface(32, 24);
         bulletPicture = makeSurface(5, 9);
         useDisplay(640, 480);
@@ -108,8 +87,8 @@ TEST_P(SteerTest, MovesAtMostEightPixelsEachWayWithinItsBounds) {
     keys[SDLK_RIGHT] = c.right;
     keys[SDLK_UP] = c.up;
     keys[SDLK_DOWN] = c.down;
-    mouseDx = c.dx;
-    mouseDy = c.dy;
+    fake::motionX = c.dx;
+    fake::motionY = c.dy;
     ship->setPosition(static_cast<Sint16>(c.x), static_cast<Sint16>(c.y));
     controlShip();
     EXPECT_EQ(ship->rect().x, c.toX);

@@ -48,7 +48,7 @@ int activeEnemies() {
 
 TEST_F(EnemyTest, CreatedPoolIsFreeAndShowsTheEnemyPicture) {
     delete[] enemies;
-    fakeNow = 123456;
+    fake::now = 123456;
     createEnemies();
     EXPECT_EQ(lastSpawnTime, 123456u);
     for (int i = 0; i < POOL_SIZE; ++i) {
@@ -76,8 +76,8 @@ class LaunchTimingTest : public WaveTest, public ::testing::WithParamInterface<T
 TEST_P(LaunchTimingTest, NeedsMoreThan600Milliseconds) {
     const TimingCase& c = GetParam();
     lastSpawnTime = c.last;
-    fakeNow = c.now;
-    fakeStep = 7;  // a second read of the clock answers 7 ms later
+    fake::now = c.now;
+    fake::step = 7;  // a second read of the clock answers 7 ms later
 
     spawnEnemy();
 
@@ -111,7 +111,7 @@ TEST_F(EnemyTest, FullPoolLaunchesNothingUntilASlotIsFree) {
     }
     const std::vector<int> r = randValues(77, 1);
     lastSpawnTime = 1000;
-    fakeNow = 1000 + 1000000;
+    fake::now = 1000 + 1000000;
     enemySpeed = 6;
     spawnCount = 24;  // the next launch would raise the speed
 
@@ -141,7 +141,7 @@ TEST_F(EnemyTest, LaunchTakesTheLowestFreeSlot) {
     placeEnemy(0, 0, 100);
     placeEnemy(1, 0, 100);
     placeEnemy(3, 0, 100);
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     EXPECT_TRUE(enemies[2].isActive());
     EXPECT_EQ(enemies[2].rect().y, 0);
@@ -152,7 +152,7 @@ TEST_F(EnemyTest, LaunchColumnIsRandModWidthMinusEnemyWidth) {
     const int launches = 400;
     const std::vector<int> r = randValues(12345, launches);
     for (int i = 0; i < launches; ++i) {
-        fakeNow += 601;
+        fake::now += 601;
         freeAllEnemies();
         spawnEnemy();
         const SDL_Rect& at = enemies[0].rect();
@@ -176,7 +176,7 @@ TEST_P(SpeedStepTest, Every25thLaunchFallsOneFaster) {
         ASSERT_EQ(spawnCount, 0);
     }
     for (int n = 1; n <= 50; ++n) {
-        fakeNow += 601;
+        fake::now += 601;
         freeAllEnemies();
         spawnEnemy();
         moveEnemies();
@@ -216,7 +216,7 @@ TEST_F(EnemyTest, LaunchPartlyLeftIsDrawnClippedThenWholeAtTheLeftEdge) {
     const unsigned seed = seedForPartlyLeftLaunch();
     const int column = randValues(seed, 1)[0] % SCREEN_WIDTH;  // 1 to 39
 
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     moveEnemies();
     Sprite& enemy = enemies[0];
@@ -248,7 +248,7 @@ TEST_F(EnemyTest, SlotFreedAfterAClippedDrawLaunchesWithTheClippedSize) {
     const int column = r[0] % SCREEN_WIDTH;  // 1 to 39: the clipped width
 
     // Frame 1: launched partly left, drawn clipped.
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     moveEnemies();
     checkCollisions();
@@ -265,7 +265,7 @@ TEST_F(EnemyTest, SlotFreedAfterAClippedDrawLaunchesWithTheClippedSize) {
 
     // Frame 3: the slot is launched again, still as narrow as its last draw left it;
     // the column comes from the picture's width all the same.
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     moveEnemies();
     const int x = r[1] % SCREEN_WIDTH - ENEMY_W;
@@ -293,12 +293,12 @@ TEST_F(EnemyTest, FirstDrawOfTheNewLaunchRestoresTheSize) {
     const std::vector<int> r = randValues(seed, 2);
     const int column = r[0] % SCREEN_WIDTH;
 
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     moveEnemies();
     enemies[0].draw(screen);
     enemies[0].setActive(0);
-    fakeNow += 601;
+    fake::now += 601;
     spawnEnemy();
     ASSERT_EQ(enemies[0].rect().w, column);
     moveEnemies();

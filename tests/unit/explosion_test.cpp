@@ -8,8 +8,8 @@
 #include "play/explosion.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/wave_fixture.h"
-#include "tests/unit/wave_sdl_spy.h"
 
 namespace {
 

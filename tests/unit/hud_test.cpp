@@ -10,8 +10,8 @@
 #include "display/hud.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/wave_fixture.h"
-#include "tests/unit/wave_sdl_spy.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(WaveTest, WiderDigitSheetKeepsFivePixelCellStartsAndAdvance) {
     // advances 5, so each glyph reaches one column into the next cell and the next
     // character covers that column.
     SDL_FreeSurface(numsImage);
-    numsImage = makePicture(60, NUMS_H, 0);
+    numsImage = makeSurface(60, NUMS_H, 0);
     for (int y = 0; y < NUMS_H; ++y) {
         for (int x = 0; x < 60; ++x) {
             setPixel8(numsImage, x, y, digitSheetColour(x));

@@ -74,25 +74,6 @@ PlayPictureDir::~PlayPictureDir() {
     std::filesystem::remove_all(dir, ignored);
 }
 
-void openTestDisplay() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
-        throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
-    }
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
-    if (screen == nullptr) {
-        throw std::runtime_error(std::string("SDL_SetVideoMode: ") + SDL_GetError());
-    }
-    black = SDL_MapRGB(screen->format, 0, 0, 0);
-    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
-    SDL_SetClipRect(screen, nullptr);
-}
-
-void closeTestDisplay() {
-    SDL_Quit();
-    screen = nullptr;
-}
-
 Uint32 mapColour(Uint8 r, Uint8 g, Uint8 b) {
     return SDL_MapRGB(screen->format, r, g, b);
 }

@@ -1,9 +1,7 @@
 // Test pictures and a headless display for tests of the play state.
 //
 // What it offers:
-// - openTestDisplay() / closeTestDisplay(): SDL up under the dummy driver with the
-//   game's 640 x 480 x 8 display in `screen`, and `black` and `colourKey` mapped as
-//   start-up maps them. closeTestDisplay() shuts SDL down and nulls `screen`.
+// - openTestDisplay() / closeTestDisplay() of tests/support/test_display.h.
 // - defaultPlayPictures(): the ten play pictures in load order (file name under
 //   images/, size, solid fill colour). Edit the list to change a size or drop a file;
 //   playPicturesWithout(file) is the list without one of them.
@@ -19,6 +17,8 @@
 
 #include <string>
 #include <vector>
+
+#include "tests/support/test_display.h"
 
 struct PlayPicture {
     std::string file;  // name under images/, e.g. "ship.bmp"
@@ -54,10 +54,6 @@ class PlayPictureDir {
     std::string dir;
     std::string previousDir;
 };
-
-// Starts SDL under the dummy driver and opens the game's display into `screen`.
-void openTestDisplay();
-void closeTestDisplay();
 
 // The colour as the display's palette index.
 Uint32 mapColour(Uint8 r, Uint8 g, Uint8 b);

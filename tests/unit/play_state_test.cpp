@@ -16,6 +16,7 @@
 #include "play/sprite.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
 #include "tests/unit/play_fixture.h"
 
 namespace {
@@ -42,30 +43,9 @@ class ContainsText : public ::testing::MatcherInterface<const std::string&> {
     return ::testing::MakeMatcher(new ContainsText(text));
 }
 
-Uint32 now = 0;
-Uint32 tickStep = 0;  // how far the clock moves on each read
-int flips = 0;
-SDL_Surface* flipped = nullptr;
-
-Uint32 fakeTicks() {
-    const Uint32 t = now;
-    now += tickStep;
-    return t;
-}
-int countingFlip(SDL_Surface* surface) {
-    ++flips;
-    flipped = surface;
-    return 0;
-}
-Uint8 noKeys[SDLK_LAST];
-Uint8* fakeKeyState() {
-    return noKeys;
-}
-Uint8 stillMouse(int* dx, int* dy) {
-    *dx = 0;
-    *dy = 0;
-    return 0;
-}
+// The fake platform's clock and flips, as play sees them.
+using fake::flips;
+using fake::now;
 
 struct NamedPicture {
     const char* name;
@@ -115,14 +95,8 @@ class PlayStateTest : public ::testing::Test {
     void start(const std::vector<PlayPicture>& files) {
         dir = new PlayPictureDir(files);
         openTestDisplay();
-        now = 10000;
-        tickStep = 0;
-        flips = 0;
-        flipped = nullptr;
-        platform.ticks = fakeTicks;
-        platform.flip = countingFlip;
-        platform.keyState = fakeKeyState;
-        platform.relativeMouse = stillMouse;
+        fake::install(fake::Clock::Stepping, 10000);
+        fake::step = 0;
         gameState = Loading;
         quitRequested = false;
         scoreLabelRect = SDL_Rect{};
@@ -325,23 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Escape in the Loading pass ------------------------------------------------------
 
-int escapesLeft = 0;
-int pollEscapeOnce(SDL_Event* event) {
-    if (escapesLeft == 0) {
-        return 0;
-    }
-    --escapesLeft;
-    std::memset(event, 0, sizeof *event);
-    event->type = SDL_KEYDOWN;
-    event->key.state = SDL_PRESSED;
-    event->key.keysym.sym = SDLK_ESCAPE;
-    return 1;
-}
-
 TEST_F(PlayStateTest, EscapeInTheLoadingPassStillSetsEverythingUp) {
-    escapesLeft = 1;
-    platform.pollEvent = pollEscapeOnce;
-    tickStep = 7;  // lets the pass's wait come to an end
+    fake::setQueue({fake::keyDown(SDLK_ESCAPE)});
+    fake::step = 7;  // lets the pass's wait come to an end
     runPass();
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(gameState, Playing);
@@ -355,33 +315,6 @@ TEST_F(PlayStateTest, EscapeInTheLoadingPassStillSetsEverythingUp) {
 }
 
 // --- Game over ---------------------------------------------------------------------
-
-[[noreturn]] void unexpectedCall(const char* what) {
-    std::fprintf(stderr, "game-over frame called %s\n", what);
-    std::_Exit(3);
-}
-Uint32 failTicks() {
-    unexpectedCall("ticks");
-}
-Uint8* failKeyState() {
-    unexpectedCall("keyState");
-}
-Uint8 failRelativeMouse(int*, int*) {
-    unexpectedCall("relativeMouse");
-}
-int failFlip(SDL_Surface*) {
-    unexpectedCall("flip");
-}
-int failPoll(SDL_Event*) {
-    unexpectedCall("pollEvent");
-}
-
-int delays = 0;
-Uint32 delayedMs = 0;
-void recordDelay(Uint32 ms) {
-    ++delays;
-    delayedMs += ms;
-}
 
 SDL_Rect shipBefore;
 SDL_Rect bulletBefore;
@@ -398,8 +331,11 @@ void reportGameOver() {
     const SDL_Rect& b = ship->bullets()[0].rect();
     const bool still = s.x == shipBefore.x && s.y == shipBefore.y && b.x == bulletBefore.x &&
                        b.y == bulletBefore.y && ship->bullets()[0].isActive();
-    std::fprintf(stderr, "delays=%d total=%u changedPixels=%d still=%d\n", delays, delayedMs,
-                 changed, still ? 1 : 0);
+    std::fprintf(stderr,
+                 "reads: clock %ld polls %ld keys %ld mouse %ld flips %ld; delays=%ld total=%u "
+                 "changedPixels=%d still=%d\n",
+                 fake::tickReads, fake::polls, fake::keyStateReads, fake::mouseReads, fake::flips,
+                 fake::delays, fake::delayedMs, changed, still ? 1 : 0);
 }
 
 class GameOverTest : public PlayStateTest, public ::testing::WithParamInterface<int> {};
@@ -412,17 +348,16 @@ TEST_P(GameOverTest, WaitsOneSecondAndExitsWithZeroReadingAndDrawingNothing) {
     shipBefore = ship->rect();
     bulletBefore = ship->bullets()[0].rect();
     SDL_FillRect(screen, nullptr, BEFORE_FILL);
-    delays = 0;
-    delayedMs = 0;
-    platform =
-        Platform{failTicks, recordDelay, failPoll, failKeyState, failRelativeMouse, failFlip};
+    fake::install(fake::Clock::Stepping, now);  // every count from nothing
     EXPECT_EXIT(
         {
             std::atexit(reportGameOver);
             playFrame();
             std::fprintf(stderr, "playFrame returned\n");
         },
-        ExitedWithCode(0), HasSubstr("delays=1 total=1000 changedPixels=0 still=1\n"));
+        ExitedWithCode(0),
+        HasSubstr("reads: clock 0 polls 0 keys 0 mouse 0 flips 0; delays=1 total=1000 "
+                  "changedPixels=0 still=1\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, GameOverTest, ::testing::Values(0, -1, -5),
@@ -449,7 +384,7 @@ TEST_F(PlayStateTest, FrameDrawsEverythingWhereItsUpdatesLeftIt) {
     playFrame();
 
     EXPECT_EQ(flips, 1);
-    EXPECT_EQ(flipped, screen);
+    EXPECT_EQ(fake::lastFlipped, screen);
     // Drawn where this frame's controlShip left it, 8 pixels higher.
     EXPECT_EQ(bullet.rect().y, 439);
     int redPixels = 0;

@@ -7,10 +7,10 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "shell/title.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/play_fixture.h"
-#include "tests/unit/shell_fakes.h"
 #include "tests/unit/shell_screen.h"
-#include "tests/unit/shell_sdl_spy.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class CleanupTest : public ::testing::TestWithParam<CleanupCase> {
   protected:
     void SetUp() override {
         openTestDisplay();
-        shellfake::install();
+        fake::install();
         SDL_ShowCursor(SDL_DISABLE);  // as start-up leaves it
     }
     void TearDown() override {
@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CleanupTest, QuitDrainedInThePassThatLeavesTheTitleEndsInLoadingAndFreesNothing) {
     loadPicture();
-    shellfake::events = {shellfake::keyDown(SDLK_ESCAPE)};
-    shellfake::keys[SDLK_SPACE] = 1;
+    fake::setQueue({fake::keyDown(SDLK_ESCAPE)});
+    fake::keys[SDLK_SPACE] = 1;
     runPass();
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(gameState, Loading);
-    EXPECT_EQ(shellfake::flips, 0);
+    EXPECT_EQ(fake::flips, 0);
     resetSdlShellCalls();
     cleanup();
     expectPictureFreed(false);

@@ -13,13 +13,13 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "shell/title.h"
+#include "tests/support/fake_platform.h"
 #include "tests/unit/play_fixture.h"
-#include "tests/unit/shell_fakes.h"
 #include "tests/unit/shell_screen.h"
 
 namespace {
 
-using namespace shellfake;
+using namespace fake;
 
 constexpr int BEFORE_PASS = 1;  // the pattern on the display when a pass begins
 constexpr int SPLASH = 2;       // the title picture's pattern
@@ -33,7 +33,7 @@ class ShellPassTest : public ::testing::Test {
     void SetUp() override {
         openTestDisplay();
         install();
-        nextTick = PASS_START;
+        now = PASS_START;
         gameState = Title;
         quitRequested = false;
         splashImage = makePatternPicture(SPLASH, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -55,7 +55,7 @@ class ShellPassTest : public ::testing::Test {
         EXPECT_EQ(flips, expectedFlips);
         EXPECT_EQ(frameStart, PASS_START);
         EXPECT_EQ(lastTick, PASS_START + FRAME_TIME_MS);
-        EXPECT_TRUE(events.empty()) << "the whole queue is drained";
+        EXPECT_EQ(queued(), 0) << "the whole queue is drained";
     }
 
     static bool screenshotExists() { return std::filesystem::exists("screenshot.bmp"); }
@@ -79,7 +79,7 @@ class DrainTest : public ShellPassTest, public ::testing::WithParamInterface<Dra
 
 TEST_P(DrainTest, QuitAndScreenshotComeFromTheirEventsOnlyAndThePassStillRuns) {
     const DrainCase& c = GetParam();
-    events.assign(c.events.begin(), c.events.end());
+    setQueue(c.events);
     runPass();
     EXPECT_EQ(quitRequested, c.quits);
     EXPECT_EQ(screenshotExists(), c.savesScreenshot);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DrainCase>& p) { return p.param.name; });
 
 TEST_F(ShellPassTest, TwoF5InOneDrainSaveTwiceEachTheDisplayOfItsMoment) {
-    events = {keyDown(SDLK_F5), keyDown(SDLK_F5)};
+    setQueue({keyDown(SDLK_F5), keyDown(SDLK_F5)});
     long firstSave = -2;
     beforePoll = [&](long pollsBefore) {
         if (pollsBefore == 1) {  // the first F5 has been handled
@@ -151,7 +151,7 @@ TEST_F(ShellPassTest, F5OverwritesAnEarlierScreenshot) {
         std::fputs("an older file that is much shorter than a screenshot", old);
         std::fclose(old);
     }
-    events = {keyDown(SDLK_F5)};
+    setQueue({keyDown(SDLK_F5)});
     runPass();
     EXPECT_EQ(bmpMismatches("screenshot.bmp", BEFORE_PASS), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(ShellPassTest, F5OverwritesAnEarlierScreenshot) {
 TEST_F(ShellPassTest, ScreenshotThatCantBeWrittenIsSilentlyLost) {
     // A directory in the file's place: opening it for writing fails even for root.
     std::filesystem::create_directory("screenshot.bmp");
-    events = {keyDown(SDLK_F5), keyDown(SDLK_ESCAPE)};
+    setQueue({keyDown(SDLK_F5), keyDown(SDLK_ESCAPE)});
     ::testing::internal::CaptureStdout();
     runPass();
     std::fflush(stdout);
@@ -170,10 +170,10 @@ TEST_F(ShellPassTest, ScreenshotThatCantBeWrittenIsSilentlyLost) {
 }
 
 TEST_F(ShellPassTest, QuitRequestStaysSetThroughLaterPasses) {
-    events = {keyDown(SDLK_ESCAPE)};
+    setQueue({keyDown(SDLK_ESCAPE)});
     runPass();
     ASSERT_TRUE(quitRequested);
-    nextTick = PASS_START;
+    now = PASS_START;
     runPass();
     EXPECT_TRUE(quitRequested) << "nothing clears the request";
 }
@@ -190,7 +190,7 @@ class ShellPlayPassTest : public ShellPassTest {
 
 TEST_F(ShellPlayPassTest, EscapeInTheLoadingPassStillSetsUpPlayAndWaits) {
     gameState = Loading;
-    events = {keyDown(SDLK_ESCAPE)};
+    setQueue({keyDown(SDLK_ESCAPE)});
     runPass();
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(gameState, Playing);
@@ -206,7 +206,7 @@ TEST_F(ShellPlayPassTest, APlayingPassRunsOnePlayFrame) {
     gameState = Loading;
     runPass();
     ASSERT_EQ(gameState, Playing);
-    nextTick = PASS_START;
+    now = PASS_START;
     runPass();
     EXPECT_EQ(gameState, Playing);
     expectFrameAndWaitRan(1);

@@ -6,7 +6,7 @@
 
 #include "shell/platform.h"
 #include "shell/shell_public.h"
-#include "tests/unit/shell_fakes.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void PrintTo(const PaceCase& c, std::ostream* os) {
 class PaceFrameTest : public ::testing::TestWithParam<PaceCase> {
   protected:
     void SetUp() override {
-        shellfake::install();
-        shellfake::tickReadLimit = 100000;
+        fake::install();
+        fake::tickReadLimit = 100000;
     }
     void TearDown() override {
         platform = sdlPlatform();
@@ -39,20 +39,20 @@ class PaceFrameTest : public ::testing::TestWithParam<PaceCase> {
 TEST_P(PaceFrameTest, EndsAtTheFirstReadingFortyMsAfterTheStart) {
     const PaceCase& c = GetParam();
     frameStart = c.start;
-    shellfake::nextTick = c.firstRead;
-    shellfake::tickStep = c.step;
+    fake::now = c.firstRead;
+    fake::step = c.step;
     try {
         paceFrame();
-    } catch (const shellfake::RunawayWait&) {
-        FAIL() << "the wait was still going after " << shellfake::tickReadLimit << " readings";
+    } catch (const fake::RunawayWait&) {
+        FAIL() << "the wait was still going after " << fake::tickReadLimit << " readings";
     }
-    EXPECT_EQ(shellfake::lastTick, c.lastRead);
-    EXPECT_EQ(shellfake::tickReads, c.expectedReads);
+    EXPECT_EQ(fake::lastTick, c.lastRead);
+    EXPECT_EQ(fake::tickReads, c.expectedReads);
     EXPECT_EQ(frameStart, c.start) << "the wait must not move the start of the pass";
     // A busy wait: no sleep, and nothing but the clock is touched.
-    EXPECT_EQ(shellfake::delays, 0);
-    EXPECT_EQ(shellfake::polls, 0);
-    EXPECT_EQ(shellfake::flips, 0);
+    EXPECT_EQ(fake::delays, 0);
+    EXPECT_EQ(fake::polls, 0);
+    EXPECT_EQ(fake::flips, 0);
 }
 
 constexpr Uint32 WRAP = 0xFFFFFFFFu;  // the last tick count before the counter wraps to 0

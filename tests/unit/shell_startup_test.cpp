@@ -18,16 +18,16 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "shell/title.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/play_fixture.h"
-#include "tests/unit/shell_fakes.h"
-#include "tests/unit/shell_sdl_spy.h"
 
 namespace {
 
-using namespace shellfake;
+using namespace fake;
 
 // What is held and what is queued in one pass.
-struct PassInput {
+struct Pass {
     std::vector<SDL_Event> events;
     SDLKey held = SDLK_UNKNOWN;
     Uint8 buttons = 0;
@@ -39,7 +39,7 @@ struct RunCase {
     const char* name;
     Splash splash;
     const char* videoDriver;  // "refused": the dummy driver, with the display mode refused
-    std::vector<PassInput> passes;
+    std::vector<Pass> passes;
     int exitStatus;
     std::string report;  // the report's words, matched literally
     const char* out;     // a regular expression for all of standard output
@@ -53,9 +53,7 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 // The title picture: one colour, so a display showing it is easy to recognise.
 constexpr Uint8 SPLASH_R = 255, SPLASH_G = 146, SPLASH_B = 0;
 
-std::vector<PassInput> script;
-std::size_t eventInPass = 0;
-long passesRun = 0;  // passes whose drain has finished
+std::vector<fake::PassInput> script;
 int flipsShowingTitle = 0;
 std::string startReport = "start none";
 
@@ -89,42 +87,17 @@ void noteStart() {
     startReport = s.str();
 }
 
-int scriptedPoll(SDL_Event* event) {
-    if (passesRun == 0 && eventInPass == 0) {
-        noteStart();
-    }
-    if (passesRun >= static_cast<long>(script.size())) {
-        // The script is over and the game goes on: end it, and let the report show it.
-        *event = windowClose();
-        ++passesRun;
-        return 1;
-    }
-    const PassInput& pass = script[static_cast<std::size_t>(passesRun)];
-    if (eventInPass < pass.events.size()) {
-        *event = pass.events[eventInPass++];
-        return 1;
-    }
-    // The drain is over: the frame of this pass sees what is held in it.
-    std::fill(std::begin(keys), std::end(keys), Uint8{0});
-    if (pass.held != SDLK_UNKNOWN) {
-        keys[pass.held] = 1;
-    }
-    buttons = pass.buttons;
-    eventInPass = 0;
-    ++passesRun;
-    return 0;
-}
-
 void report() {
     std::fflush(stdout);
     std::ifstream file("stdout.txt");
     std::stringstream out;
     out << file.rdbuf();
     std::fprintf(stderr,
-                 "%s | end state %d passes %ld flips %d showing-title %d splash %s ship %s video "
+                 "%s | end state %d passes %ld flips %ld showing-title %d splash %s ship %s video "
                  "%s calls '%s' | out[%s]\n",
-                 startReport.c_str(), int{gameState}, passesRun, flips, flipsShowingTitle,
-                 splashImage != nullptr ? "kept" : "none", ship != nullptr ? "set" : "none",
+                 startReport.c_str(), int{gameState}, fake::passNumber() + 1, fake::flips,
+                 flipsShowingTitle, splashImage != nullptr ? "kept" : "none",
+                 ship != nullptr ? "set" : "none",
                  SDL_WasInit(SDL_INIT_EVERYTHING) != 0 ? "up" : "down", sdlShellCalls.c_str(),
                  out.str().c_str());
     std::error_code ignored;
@@ -157,8 +130,21 @@ void report() {
     setenv("SDL_VIDEODRIVER", refused ? "dummy" : c.videoDriver, 1);
     refuseVideoMode = refused ? "no such mode on this display" : nullptr;
     install();
-    script = c.passes;
-    platform.pollEvent = scriptedPoll;
+    for (const Pass& pass : c.passes) {
+        fake::PassInput in;
+        in.events = pass.events;
+        if (pass.held != SDLK_UNKNOWN) {
+            in.keys = {pass.held};
+        }
+        in.buttons = pass.buttons;
+        script.push_back(in);
+    }
+    useScript(&script);
+    beforePoll = [](long polls) {
+        if (polls == 0) {
+            noteStart();
+        }
+    };
     onFlip = [](SDL_Surface*) {
         if (screenIsOneColour(SDL_MapRGB(screen->format, SPLASH_R, SPLASH_G, SPLASH_B))) {
             ++flipsShowingTitle;

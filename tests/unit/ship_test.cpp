@@ -11,28 +11,16 @@
 
 #include "play/ship.h"
 #include "shell/platform.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
-// The clock as fire sees it: a script of answers, one per read, the last repeated.
-std::vector<Uint32> clockScript;
-std::size_t clockReads = 0;
-
-Uint32 scriptedTicks() {
-    const std::size_t i = clockReads < clockScript.size() ? clockReads : clockScript.size() - 1;
-    ++clockReads;
-    return clockScript[i];
-}
-
+// The clock as fire sees it: standing at `now`, its reads counted afresh.
 void setClock(Uint32 now) {
-    clockScript = {now};
-    clockReads = 0;
-}
-
-SDL_Surface* makeSurface(int w, int h, Uint8 fill) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-    SDL_FillRect(surface, nullptr, fill);
-    return surface;
+    fake::now = now;
+    fake::step = 0;
+    fake::tickReads = 0;
 }
 
 bool sameSprite(const Sprite& a, const Sprite& b) {
@@ -52,7 +40,7 @@ class ShipTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        platform.ticks = scriptedTicks;
+        fake::install();
         shipPicture = makeSurface(33, 24, 1);
         firstBullet = makeSurface(5, 9, 2);
         secondBullet = makeSurface(8, 12, 3);
@@ -87,7 +75,7 @@ TEST_F(ShipTest, StartsWithSixLivesNoScoreItsPictureAndEveryBulletFree) {
     EXPECT_EQ(s->rect().w, 33);
     EXPECT_EQ(s->rect().h, 24);
     EXPECT_EQ(activeBullets(*s), 0);
-    EXPECT_EQ(clockReads, 1u) << "the reload clock starts at creation";
+    EXPECT_EQ(fake::tickReads, 1) << "the reload clock starts at creation";
     s->~Ship();
 }
 
@@ -141,17 +129,17 @@ TEST_F(ShipTest, ReloadCountsFromTheLastShot) {
 TEST_F(ShipTest, LastShotTimeIsReadAfterThePlacement) {
     Ship* s = makeShip(0);
     // Reads: the reload test at 401, then the shot's own time at 1000.
-    clockScript = {401, 1000};
-    clockReads = 0;
+    setClock(401);
+    fake::step = 599;
     s->fire();
     ASSERT_EQ(activeBullets(*s), 1);
-    EXPECT_EQ(clockReads, 2u);
+    EXPECT_EQ(fake::tickReads, 2);
 
     // 400 after the second read: no shot, though 999 have passed since the first.
     setClock(1400);
     s->fire();
     EXPECT_EQ(activeBullets(*s), 1);
-    EXPECT_EQ(clockReads, 1u) << "a refused shot reads the clock once";
+    EXPECT_EQ(fake::tickReads, 1) << "a refused shot reads the clock once";
     setClock(1401);
     s->fire();
     EXPECT_EQ(activeBullets(*s), 2);

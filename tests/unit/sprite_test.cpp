@@ -7,16 +7,11 @@
 
 #include "play/explosion.h"
 #include "play/sprite.h"
+#include "tests/support/test_display.h"
 
 namespace {
 
 constexpr Uint8 IMAGE_INDEX = 5;  // palette index the test image is filled with
-
-SDL_Surface* makeSurface(int w, int h, Uint8 fill) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-    SDL_FillRect(surface, nullptr, fill);
-    return surface;
-}
 
 Uint8 pixelAt(SDL_Surface* surface, int x, int y) {
     return static_cast<const Uint8*>(surface->pixels)[y * surface->pitch + x];

@@ -9,29 +9,14 @@
 
 #include "display/starfield.h"
 #include "shell/shell_public.h"
+#include "tests/support/sdl_spy.h"
 #include "tests/unit/wave_fixture.h"
-#include "tests/unit/wave_sdl_spy.h"
 
 namespace {
 
 using namespace wave;
 
 using StarfieldTest = WaveTest;
-
-SDL_Surface* makeSurface(int w, int h, int bpp) {
-    switch (bpp) {
-        case 8:
-            return makePicture(w, h, 0);
-        case 15:
-            return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 15, 0x7C00, 0x03E0, 0x001F, 0);
-        case 16:
-            return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-        case 24:
-            return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-        default:
-            return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    }
-}
 
 void clearStarfield() {
     std::memset(Starfield, 0, sizeof Starfield);
@@ -52,7 +37,7 @@ class InitStarsTest : public WaveTest, public ::testing::WithParamInterface<Colo
 
 TEST_P(InitStarsTest, TakesPositionsFromRandInTurnAndGivesEachLayerItsGrey) {
     const ColourCase& c = GetParam();
-    SDL_Surface* surface = c.bpp == 8 ? screen : makeSurface(640, 480, c.bpp);
+    SDL_Surface* surface = c.bpp == 8 ? screen : makeSurface(640, 480, 0, c.bpp);
     const unsigned seed = 2024;
     std::srand(seed);
     std::vector<int> r;
@@ -257,7 +242,7 @@ void expectStarsWritten(SDL_Surface* surface, const std::vector<Uint8>& before) 
 
 TEST_F(StarfieldTest, EightBitSurfaceGetsTheLowByteOfEachStar) {
     // 641 wide: rows are padded to 644 bytes, so the stride is not the width.
-    SDL_Surface* surface = makeSurface(641, 480, 8);
+    SDL_Surface* surface = makeSurface(641, 480, 0, 8);
     ASSERT_GT(surface->pitch, 641);
     SDL_FillRect(surface, nullptr, 200);  // no star's low byte
     placeStarsForDrawing();
@@ -270,7 +255,7 @@ TEST_F(StarfieldTest, EightBitSurfaceGetsTheLowByteOfEachStar) {
 }
 
 TEST_F(StarfieldTest, SixteenBitSurfaceGetsTheLowSixteenBitsOfEachStar) {
-    SDL_Surface* surface = makeSurface(641, 480, 16);
+    SDL_Surface* surface = makeSurface(641, 480, 0, 16);
     ASSERT_GT(surface->pitch, 2 * 641);
     SDL_FillRect(surface, nullptr, 0x1234);
     placeStarsForDrawing();
@@ -298,7 +283,7 @@ class StarDepthTest : public WaveTest, public ::testing::WithParamInterface<Dept
 
 TEST_P(StarDepthTest, WritesOnlyAtEightOrSixteenBitsAndLocksWhenItMust) {
     const DepthCase& c = GetParam();
-    SDL_Surface* surface = makeSurface(640, 480, c.bpp);
+    SDL_Surface* surface = makeSurface(640, 480, 0, c.bpp);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->format->BitsPerPixel, c.bpp);
     SDL_FillRect(surface, nullptr, 200);  // no star's low byte or low 16 bits
@@ -307,7 +292,7 @@ TEST_P(StarDepthTest, WritesOnlyAtEightOrSixteenBitsAndLocksWhenItMust) {
     if (c.runLengthEncoded) {
         // Encoded at its first blit; from then on it must be locked to be touched.
         SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
-        SDL_Surface* target = makeSurface(640, 480, c.bpp);
+        SDL_Surface* target = makeSurface(640, 480, 0, c.bpp);
         SDL_BlitSurface(surface, nullptr, target, nullptr);
         SDL_FreeSurface(target);
         if (!SDL_MUSTLOCK(surface)) {

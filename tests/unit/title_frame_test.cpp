@@ -9,13 +9,13 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "shell/title.h"
+#include "tests/support/fake_platform.h"
 #include "tests/unit/play_fixture.h"
-#include "tests/unit/shell_fakes.h"
 #include "tests/unit/shell_screen.h"
 
 namespace {
 
-using namespace shellfake;
+using namespace fake;
 
 constexpr int BEFORE = 1;   // the display's contents before the frame
 constexpr int PICTURE = 2;  // the title picture

@@ -9,21 +9,10 @@
 #include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace wave {
-
-Uint32 fakeNow = 0;
-Uint32 fakeStep = 0;
-
-namespace {
-
-Uint32 fakeTicks() {
-    const Uint32 now = fakeNow;
-    fakeNow += fakeStep;
-    return now;
-}
-
-}  // namespace
 
 Uint8 explosionSheetColour(int picture, int column, int row) {
     return static_cast<Uint8>(1 + 20 * picture + 2 * (column / 5) + row / 25);
@@ -31,14 +20,6 @@ Uint8 explosionSheetColour(int picture, int column, int row) {
 
 Uint8 digitSheetColour(int column) {
     return static_cast<Uint8>(30 + column);
-}
-
-SDL_Surface* makePicture(int w, int h, Uint8 fill) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0);
-    SDL_Palette* palette = screen->format->palette;
-    SDL_SetColors(surface, palette->colors, 0, palette->ncolors);
-    SDL_FillRect(surface, nullptr, fill);
-    return surface;
 }
 
 Uint8 pixel8(SDL_Surface* surface, int x, int y) {
@@ -64,39 +45,32 @@ SDL_Rect makeRect(int x, int y, int w, int h) {
 }
 
 void WaveTest::SetUp() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, SDL_SWSURFACE);
-    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    openTestDisplay();
     ASSERT_EQ(screen->format->BitsPerPixel, 8);
-    black = SDL_MapRGB(screen->format, 0, 0, 0);
-    colourKey = SDL_MapRGB(screen->format, 255, 0, 255);
     clearScreen();
 
-    fakeNow = 1000;
-    fakeStep = 0;
-    platform = sdlPlatform();
-    platform.ticks = fakeTicks;
+    fake::install(fake::Clock::Stepping, 1000);
+    fake::step = 0;
 
-    enemyImage = makePicture(ENEMY_W, ENEMY_H, ENEMY_COLOUR);
-    shipImage = makePicture(SHIP_W, SHIP_H, SHIP_COLOUR);
+    enemyImage = makeSurface(ENEMY_W, ENEMY_H, ENEMY_COLOUR);
+    shipImage = makeSurface(SHIP_W, SHIP_H, SHIP_COLOUR);
     for (int i = 0; i < BULLET_IMAGE_COUNT; ++i) {
-        bulletImages[i] = makePicture(BULLET_W[i], BULLET_H[i], static_cast<Uint8>(240 + i));
+        bulletImages[i] = makeSurface(BULLET_W[i], BULLET_H[i], static_cast<Uint8>(240 + i));
     }
-    destructionsImage = makePicture(12 * 50, 50, 0);
+    destructionsImage = makeSurface(12 * 50, 50, 0);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 12 * 50; ++x) {
             setPixel8(destructionsImage, x, y, explosionSheetColour(x / 50, x % 50, y));
         }
     }
-    numsImage = makePicture(NUMS_W, NUMS_H, 0);
+    numsImage = makeSurface(NUMS_W, NUMS_H, 0);
     for (int y = 0; y < NUMS_H; ++y) {
         for (int x = 0; x < NUMS_W; ++x) {
             setPixel8(numsImage, x, y, digitSheetColour(x));
         }
     }
-    scoreImage = makePicture(SCORE_LABEL_W, LABEL_H, SCORE_LABEL_COLOUR);
-    livesImage = makePicture(LIVES_LABEL_W, LABEL_H, LIVES_LABEL_COLOUR);
+    scoreImage = makeSurface(SCORE_LABEL_W, LABEL_H, SCORE_LABEL_COLOUR);
+    livesImage = makeSurface(LIVES_LABEL_W, LABEL_H, LIVES_LABEL_COLOUR);
 
     enemySpeed = START_ENEMY_SPEED;
     spawnCount = 0;
@@ -113,8 +87,7 @@ void WaveTest::TearDown() {
     spawnCount = 0;
     lastSpawnTime = 0;
     platform = sdlPlatform();
-    SDL_Quit();
-    screen = nullptr;
+    closeTestDisplay();
 }
 
 Sprite& WaveTest::placeEnemy(int slot, int x, int y) {

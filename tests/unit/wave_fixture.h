@@ -5,7 +5,8 @@
 // makes every play picture in memory (8 bits, the display's palette, so a blit copies
 // palette indices unchanged and a pixel read back is the index written), creates the
 // ship at (SHIP_X, SHIP_Y), the enemy and explosion pools and the HUD label rectangles,
-// and resets the wave's globals. The clock reads fakeNow and then adds fakeStep to it.
+// and resets the wave's globals. The clock is the fake platform's, standing at 1000
+// (fake::now) until a test moves it or gives it a step (fake::step).
 // TearDown releases it all through the game's own teardown and restores `platform`.
 #ifndef QUARVIX_TESTS_UNIT_WAVE_FIXTURE_H
 #define QUARVIX_TESTS_UNIT_WAVE_FIXTURE_H
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "play/sprite.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_display.h"
 
 namespace wave {
 
@@ -47,12 +50,6 @@ Uint8 explosionSheetColour(int picture, int column, int row);
 // The digit sheet: column c (0 to 49) is index 30 + c on every row, so digit d's
 // glyph column j is 30 + 5 d + j.
 Uint8 digitSheetColour(int column);
-
-extern Uint32 fakeNow;   // what the next clock read returns
-extern Uint32 fakeStep;  // added to fakeNow after every read
-
-// An 8-bit surface with the display's palette, filled with index fill.
-SDL_Surface* makePicture(int w, int h, Uint8 fill);
 
 // The 8-bit pixel at (x, y).
 Uint8 pixel8(SDL_Surface* surface, int x, int y);

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/palette_332.h"
+
 namespace {
 
 constexpr int DISPLAY_W = 640;
@@ -30,18 +32,16 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb paletteColour(int index) {
-    const int r = index >> 5 & 7;
-    const int g = index >> 2 & 7;
-    const int b = index & 3;
-    return Rgb{r << 5 | r << 2 | r >> 1, g << 5 | g << 2 | g >> 1, b << 6 | b << 4 | b << 2 | b};
+Rgb displayColour(int index) {
+    const SDL_Color c = paletteColour(index);
+    return Rgb{c.r, c.g, c.b};
 }
 
 int nearestIndex(Rgb c) {
     int best = 0;
     long bestDistance = -1;
     for (int i = 0; i < 256; ++i) {
-        const Rgb p = paletteColour(i);
+        const Rgb p = displayColour(i);
         const long d = long{p.r - c.r} * (p.r - c.r) + long{p.g - c.g} * (p.g - c.g) +
                        long{p.b - c.b} * (p.b - c.b);
         if (bestDistance < 0 || d < bestDistance) {
@@ -68,9 +68,9 @@ Rgb pixelAt(SDL_Surface* s, int x, int y) {
 Rgb onDisplay(SDL_Surface* picture, int x, int y) {
     const Rgb c = pixelAt(picture, x, y);
     if (picture->format->palette != nullptr) {
-        return paletteColour(nearestIndex(c));
+        return displayColour(nearestIndex(c));
     }
-    return paletteColour((c.r & 0xE0) | (c.g & 0xE0) >> 3 | c.b >> 6);
+    return displayColour((c.r & 0xE0) | (c.g & 0xE0) >> 3 | c.b >> 6);
 }
 
 SDL_Surface* load(const char* path) {
