@@ -55,8 +55,10 @@ for row in "${cases[@]}"; do
     out=$SCRATCH/$fault-files
     if [ "$status" = 0 ] || ! grep -q "$message" "$out"; then
         fail "$fault on $lib on given files: status $status, no '$message' (see $out)"
-    elif ! grep -qx "reproducer: $SRC/images/bullet1.bmp .*" "$out"; then
-        fail "$fault on $lib on given files: the first file is not named (see $out)"
+    elif ! grep -qE "^reproducer: $SRC/images/(bullet1|ship).bmp " "$out"; then
+        # A leak shows once its input's mallocs outnumber its frees, which may be
+        # at a later file, so either file may be named.
+        fail "$fault on $lib on given files: neither file is named (see $out)"
     fi
 done
 exit "$failed"
