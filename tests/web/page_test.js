@@ -6,9 +6,8 @@
 // the browser's profile, downloads). Every wait has a bound. Exit status 0 on success.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { launchChromium, serve } = require('./chromium');
 
 const W = 640;
 const H = 480;
@@ -78,25 +77,6 @@ function differing(a, b) {
   return n;
 }
 
-// ---- the site, served as any static host would ----
-
-function serve(rootOf) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.bmp': 'image/bmp' };
-  const server = http.createServer((req, res) => {
-    const root = rootOf();
-    const url = new URL(req.url, 'http://localhost');
-    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname)));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404); res.end(); return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 function fail(message) {
   throw new Error(message);
 }
@@ -116,13 +96,7 @@ class Session {
 
   async open() {
     this.server = await serve(() => this.site);
-    const profile = fs.mkdtempSync(path.join(this.scratch, 'profile-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--user-data-dir=' + profile, '--window-size=1024,768'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    this.browser = await puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || 'chromium',
-      headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 } });
+    this.browser = await launchChromium(this.scratch);
     this.page = await this.browser.newPage();
     this.page.setDefaultTimeout(20000);
     this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });

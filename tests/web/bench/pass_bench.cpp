@@ -1,0 +1,130 @@
+// The cost of one play pass of the busiest frame in the page, pass by pass, and the
+// allocations the passes make on the wasm heap. The page (bench.html) calls these;
+// tests/web/bench.js reads the results beside the native benchmark's.
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "play/play_public.h"
+#include "shell/platform.h"
+#include "shell/shell_public.h"
+#include "tests/bench/bench_scene.h"
+#include "web/web_display.h"
+
+namespace {
+
+constexpr int MAX_PASSES = 10000;
+double passMs[MAX_PASSES];
+long allocations = 0;  // calls of malloc & co. and free while counting
+bool counting = false;
+
+// The benchmark's own heap, in place of the C library's: every allocation of the
+// game, of the C and C++ libraries and of the browser's SDL (which calls malloc from
+// JavaScript) comes here and is counted while a pass runs, as the desktop soak's
+// counter sees every call of glibc's. Blocks are never reused; the arena is ample
+// for set-up and the passes, which must not allocate at all.
+constexpr std::size_t ARENA_BYTES = 8u << 20;
+alignas(16) unsigned char arena[ARENA_BYTES];
+std::size_t arenaUsed = 0;
+
+void* take(std::size_t size) {
+    allocations += counting ? 1 : 0;
+    const std::size_t header = 16;  // the block's size, kept for realloc
+    const std::size_t need = (size + header + 15) & ~std::size_t{15};
+    if (need > ARENA_BYTES - arenaUsed) {
+        return nullptr;
+    }
+    unsigned char* block = arena + arenaUsed;
+    arenaUsed += need;
+    *reinterpret_cast<std::size_t*>(block) = size;
+    return block + header;
+}
+
+}  // namespace
+
+// The benchmark writes no files.
+void webFileClosed() {}
+
+extern "C" {
+void* malloc(std::size_t size) {
+    return take(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    void* block = count != 0 && size > ARENA_BYTES / count ? nullptr : take(count * size);
+    if (block != nullptr) {
+        std::memset(block, 0, count * size);
+    }
+    return block;
+}
+void* realloc(void* old, std::size_t size) {
+    void* block = take(size);
+    if (block != nullptr && old != nullptr) {
+        const std::size_t had =
+            *reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(old) - 16);
+        std::memcpy(block, old, had < size ? had : size);
+    }
+    return block;
+}
+void* memalign(std::size_t, std::size_t size) {
+    return take(size);  // every block is 16-byte aligned
+}
+int posix_memalign(void** out, std::size_t, std::size_t size) {
+    *out = take(size);
+    return *out != nullptr ? 0 : 12;
+}
+void* aligned_alloc(std::size_t, std::size_t size) {
+    return take(size);
+}
+void free(void* block) {
+    allocations += counting && block != nullptr ? 1 : 0;
+}
+
+// The display, the platform of the benchmarks and play set up; false on failure.
+EMSCRIPTEN_KEEPALIVE int quarvixBenchSetUp() {
+    if (!openBenchDisplay()) {
+        return 0;
+    }
+    useBenchPlatform();
+    enterPlay();
+    return gameState == Playing ? 1 : 0;
+}
+
+// Runs batches x size passes of the busiest frame, timing each batch (the page's
+// clock ticks in steps of 0.1 ms, longer than a pass); the allocations and releases
+// they made, or -1 when a pass left the busiest scene.
+EMSCRIPTEN_KEEPALIVE long quarvixBenchRun(int batches, int size) {
+    allocations = 0;
+    for (int b = 0; b < batches && b < MAX_PASSES; ++b) {
+        double ms = 0;
+        for (int i = 0; i < size; ++i) {
+            resetBusiestScene();
+            counting = true;
+            const double start = emscripten_get_now();
+            passWork();
+            ms += emscripten_get_now() - start;
+            counting = false;
+            if (!busiestSceneHeld()) {
+                return -1;
+            }
+        }
+        passMs[b] = ms / size;
+    }
+    return allocations;
+}
+
+// The mean pass of batch b, in ms.
+EMSCRIPTEN_KEEPALIVE double quarvixBenchPassMs(int b) {
+    return passMs[b];
+}
+}
+
+// The flip alone (the palette step and the canvas), n times: its mean in ms.
+extern "C" EMSCRIPTEN_KEEPALIVE double quarvixBenchFlipMs(int n) {
+    const double start = emscripten_get_now();
+    for (int i = 0; i < n; ++i) {
+        platform.flip(screen);
+    }
+    return (emscripten_get_now() - start) / n;
+}

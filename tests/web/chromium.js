@@ -1,0 +1,39 @@
+// What the page test and the benchmark share: a static server for a site folder,
+// and Debian's Chromium started headless with a fresh profile, with the flags this
+// closed network needs (no background connections of its own, no QUIC).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+// Serves the folder rootOf() names, as any static web host would.
+function serve(rootOf) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.bmp': 'image/bmp' };
+  const server = http.createServer((req, res) => {
+    const root = rootOf();
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname)));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404); res.end(); return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A browser with a profile of its own under scratch; --no-sandbox only as root.
+async function launchChromium(scratch) {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--user-data-dir=' + profile, '--window-size=1024,768'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || '/usr/bin/chromium',
+    headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 } });
+}
+
+module.exports = { launchChromium, serve };
