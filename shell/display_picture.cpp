@@ -29,11 +29,6 @@ SDL_Surface* loadDisplayPicture(const char* path) {
     // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that classic
     // SDL 1.2 never gives them, and blends by it; switched off, both copy the pixels.
     SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
-#ifdef __EMSCRIPTEN__
-    // The browser's own layer (web/) reads direct colour as 32-bit pixels and converts
-    // them right; its SDL port has no surfaces of 24 bits to go through.
-    return picture;
-#endif
     if (picture->format->BitsPerPixel != 32) {
         return picture;
     }

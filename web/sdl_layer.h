@@ -33,6 +33,10 @@ int webSetColorKey(SDL_Surface* surface, int flags, Uint32 key);
 int webUpperBlit(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 // A copy in the display's format (8 bits, its palette), no colour key; null before a display.
 SDL_Surface* webDisplayFormat(SDL_Surface* surface);
+// An 8-bit surface with the default palette, or a 24- or 32-bit one with red, green and
+// blue masks 0xFF0000, 0x00FF00 and 0x0000FF and no alpha; null for anything else.
+SDL_Surface* webCreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 rMask,
+                                 Uint32 gMask, Uint32 bMask, Uint32 aMask);
 int webLockSurface(SDL_Surface* surface);
 void webUnlockSurface(SDL_Surface* surface);
 

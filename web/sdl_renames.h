@@ -22,6 +22,7 @@
 #define SDL_SetColorKey webSetColorKey
 #define SDL_UpperBlit webUpperBlit
 #define SDL_DisplayFormat webDisplayFormat
+#define SDL_CreateRGBSurface webCreateRGBSurface
 #define SDL_LockSurface webLockSurface
 #define SDL_UnlockSurface webUnlockSurface
 #define SDL_LoadBMP_RW webLoadBMP_RW

@@ -131,8 +131,8 @@ const Uint8* paletteMap(WebSurface* src, const SDL_Palette* dst) {
     return src->map;
 }
 
-// Copies a w x h block, both rectangles already clipped. 8-bit and 32-bit sources onto
-// an 8-bit destination; 32-bit onto 32-bit. A keyed source skips its key's pixels.
+// Copies a w x h block, both rectangles already clipped: 8-bit onto 8-bit, and 24- or
+// 32-bit direct colour onto any of the three. A keyed source skips its key's pixels.
 void lowerBlit(SDL_Surface* src, int sx, int sy, SDL_Surface* dst, int dx, int dy, int w, int h) {
     WebSurface* s = whole(src);
     const int srcBytes = src->format->BytesPerPixel;
@@ -148,17 +148,23 @@ void lowerBlit(SDL_Surface* src, int sx, int sy, SDL_Surface* dst, int dx, int d
                     out[x] = map[in[x]];
                 }
             }
-        } else if (srcBytes == 4) {
-            const Uint32* in32 = reinterpret_cast<const Uint32*>(in);
+        } else if (srcBytes >= 3) {
             for (int x = 0; x < w; ++x) {
-                const Uint32 p = in32[x] & 0x00ffffff;
+                const Uint8* at = in + x * srcBytes;
+                const Uint32 p = Uint32(at[0]) | Uint32(at[1]) << 8 | Uint32(at[2]) << 16;
                 if (s->keyed && p == s->key) {
                     continue;
                 }
+                Uint8* to = out + x * dstBytes;
                 if (dstBytes == 1) {
-                    out[x] = quantised(p);
+                    *to = quantised(p);
                 } else {
-                    reinterpret_cast<Uint32*>(out)[x] = p;
+                    to[0] = static_cast<Uint8>(p);
+                    to[1] = static_cast<Uint8>(p >> 8);
+                    to[2] = static_cast<Uint8>(p >> 16);
+                    if (dstBytes == 4) {
+                        to[3] = 0;
+                    }
                 }
             }
         }
@@ -209,9 +215,10 @@ int webFillRect(SDL_Surface* dst, SDL_Rect* rect, Uint32 colour) {
         if (bytes == 1) {
             std::memset(row, static_cast<int>(colour & 0xff), static_cast<std::size_t>(area.w));
         } else {
-            Uint32* row32 = reinterpret_cast<Uint32*>(row);
             for (int x = 0; x < area.w; ++x) {
-                row32[x] = colour;
+                for (int k = 0; k < bytes; ++k) {
+                    row[x * bytes + k] = static_cast<Uint8>(colour >> (8 * k));
+                }
             }
         }
     }
@@ -612,6 +619,15 @@ int webSaveBMP_RW(SDL_Surface* surface, SDL_RWops* dst, int freeDst) {
         SDL_RWclose(dst);
     }
     return status;
+}
+
+SDL_Surface* webCreateRGBSurface(Uint32, int width, int height, int depth, Uint32 rMask,
+                                 Uint32 gMask, Uint32 bMask, Uint32 aMask) {
+    const bool rgb = rMask == 0xFF0000 && gMask == 0x00FF00 && bMask == 0x0000FF && aMask == 0;
+    if (width <= 0 || height <= 0 || !(depth == 8 || ((depth == 24 || depth == 32) && rgb))) {
+        return nullptr;
+    }
+    return newSurface(width, height, depth);
 }
 
 SDL_Surface* webNewDisplay(int w, int h) {
