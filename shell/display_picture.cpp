@@ -21,11 +21,7 @@ SDL_Surface* to24Bits(SDL_Surface* picture) {
 
 }  // namespace
 
-SDL_Surface* loadDisplayPicture(const char* path) {
-    SDL_Surface* picture = loadCheckedBmp(path);
-    if (picture == nullptr) {
-        return nullptr;
-    }
+SDL_Surface* readyDisplayPicture(SDL_Surface* picture) {
     // sdl12-compat gives 32-bit and alpha-masked pictures an alpha channel that classic
     // SDL 1.2 never gives them, and blends by it; switched off, both copy the pixels.
     SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
@@ -34,8 +30,17 @@ SDL_Surface* loadDisplayPicture(const char* path) {
     }
     SDL_Surface* converted = to24Bits(picture);
     SDL_FreeSurface(picture);
-    if (converted == nullptr) {
+    return converted;
+}
+
+SDL_Surface* loadDisplayPicture(const char* path) {
+    SDL_Surface* picture = loadCheckedBmp(path);
+    if (picture == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* ready = readyDisplayPicture(picture);
+    if (ready == nullptr) {
         std::fprintf(stderr, "%s: not enough memory to convert it\n", path);
     }
-    return converted;
+    return ready;
 }

@@ -11,4 +11,9 @@
 // saying why, when no picture can be had. The caller owns the result.
 SDL_Surface* loadDisplayPicture(const char* path);
 
+// The same for a picture already read by the checked loader, which it takes over:
+// the picture itself, or its 24-bit copy; null (the picture freed) when there is no
+// memory for the copy.
+SDL_Surface* readyDisplayPicture(SDL_Surface* picture);
+
 #endif

@@ -1,6 +1,7 @@
 // libFuzzer target of the picture path, from a file's bytes to pixels on the display:
-// the checked loader, then what play does with a picture (display format, magenta key
-// with run-length encoding, blits in and partly off every edge) and what the title does.
+// the checked loader and the readying for the display, then what play does with a
+// picture (display format, magenta key with run-length encoding, blits in and partly
+// off every edge) and what the title does.
 #include <SDL.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <initializer_list>
 
 #include "shell/checked_bmp.h"
+#include "shell/display_picture.h"
 #include "shell/shell_public.h"
 
 namespace {
@@ -143,21 +145,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(
         loaded->w > 0 && loaded->w <= MAX_BMP_SIDE && loaded->h > 0 && loaded->h <= MAX_BMP_SIDE,
         "a picture larger than the header check allows");
+    noteFormat(loaded);
+    // As play and the title have every picture: opaque, 32-bit pixels made 24-bit.
+    SDL_Surface* picture = readyDisplayPicture(loaded);
+    require(picture != nullptr, "a sound picture that can't be readied for the display");
 
     // Play: converted to the display's format, keyed, blitted.
-    SDL_Surface* play = SDL_DisplayFormat(loaded);
+    SDL_Surface* play = SDL_DisplayFormat(picture);
     require(play != nullptr, "a sound picture that SDL_DisplayFormat can't convert");
-    require(play->w == loaded->w && play->h == loaded->h && play->format->BitsPerPixel == 8,
+    require(play->w == picture->w && play->h == picture->h && play->format->BitsPerPixel == 8,
             "a converted picture of another size or depth");
-    noteFormat(loaded);
     noteRuns(play);
     SDL_SetColorKey(play, SDL_SRCCOLORKEY | SDL_RLEACCEL, magenta);
     blitAround(play);
     SDL_FreeSurface(play);
 
-    // The title: opaque, in its file's format, blitted whole at the top left.
-    SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
-    SDL_UpperBlit(loaded, nullptr, display, nullptr);
-    SDL_FreeSurface(loaded);
+    // The title: the picture as it is, blitted whole at the top left.
+    SDL_UpperBlit(picture, nullptr, display, nullptr);
+    SDL_FreeSurface(picture);
     return 0;
 }

@@ -43,6 +43,7 @@ class ControlShipTest : public ::testing::Test {
         platform = sdlPlatform();
     }
     void useDisplay(int w, int h) {
+        screen = nullptr;  // the old one is freed, and the new one needs no palette of it
         SDL_FreeSurface(display);
         display = makeSurface(w, h);
         screen = display;

@@ -1,0 +1,60 @@
+// The hostile picture files, one table for every level: the hostile runs hand each
+// row to the real binary on both libraries; here each row goes straight to the
+// checked loader, so a row that the loader gets wrong fails in a unit test, with the
+// row's name, before any binary runs. Good kinds load in their own size; broken files
+// are refused with a reason.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/checked_bmp.h"
+#include "tests/hostile/hostile_cases.h"
+#include "tests/support/test_display.h"
+
+// Failures name the row rather than dump its bytes (beside the type, for lookup).
+void PrintTo(const PictureFile& f, std::ostream* out) {
+    *out << f.name;
+}
+
+namespace {
+
+std::string rowName(const ::testing::TestParamInfo<PictureFile>& info) {
+    return info.param.name;
+}
+
+class HostileRow : public ::testing::TestWithParam<PictureFile> {
+  protected:
+    void SetUp() override { openTestDisplay(); }
+    void TearDown() override { closeTestDisplay(); }
+    SDL_Surface* load(std::string* why) {
+        const std::vector<std::uint8_t>& bytes = GetParam().bytes;
+        return loadCheckedBmpFromMemory(bytes.data(), bytes.size(), why);
+    }
+};
+
+using GoodKind = HostileRow;
+using BrokenFile = HostileRow;
+
+TEST_P(GoodKind, Loads) {
+    std::string why;
+    SDL_Surface* picture = load(&why);
+    ASSERT_NE(picture, nullptr) << why;
+    EXPECT_GT(picture->w, 0);
+    EXPECT_GT(picture->h, 0);
+    SDL_FreeSurface(picture);
+}
+
+TEST_P(BrokenFile, IsRefusedWithAReason) {
+    std::string why;
+    SDL_Surface* picture = load(&why);
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_NE(why, "");
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, GoodKind, ::testing::ValuesIn(goodKinds()), rowName);
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenFile, ::testing::ValuesIn(brokenFiles()), rowName);
+
+}  // namespace
