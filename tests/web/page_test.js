@@ -243,10 +243,13 @@ async function steer(s, key, expect) {
   }
 }
 
-async function failingPicture(s, message) {
+// The page shows every line the game printed: each of `lines` must be one of them.
+async function failingPicture(s, lines) {
   await s.waitForState('failed');
   const shown = await s.page.$eval('#message', (e) => e.textContent);
-  if (!shown.includes(message)) fail('the page says "' + shown + '", not "' + message + '"');
+  for (const line of lines) {
+    if (!shown.split('\n').includes(line)) fail('the page says "' + shown + '", without "' + line + '"');
+  }
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
 }
 
@@ -367,18 +370,20 @@ const cases = {
     await s.page.goto(s.url);
     await s.title();
     await s.page.keyboard.down('Space');
-    await failingPicture(s, "Can't load enemy image!");
+    await failingPicture(s, ["Can't load enemy image!"]);
   },
 
   async refused_picture(s) {
-    // Two planes: the header check refuses it, on the desktop as here.
+    // Two planes: the shared header check refuses it and says why on stderr, then the
+    // game prints its message, as on the desktop.
     const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
     nums.writeUInt16LE(2, 26);
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
     await s.title();
     await s.page.keyboard.down('Space');
-    await failingPicture(s, "Can't load number image!");
+    await failingPicture(s, ['images/nums.bmp: damaged BMP header (colour planes other than 1); save it again',
+      "Can't load number image!"]);
   },
 };
 
