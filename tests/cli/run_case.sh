@@ -18,6 +18,16 @@ row=$(grep -v '^#' "$here/cases.txt" | awk -F'|' -v n="$name" '{k = $1; gsub(/ /
 field() { awk -F'|' -v i="$1" '{v = $i; gsub(/^ +| +$/, "", v); print v}' <<<"$row"; }
 tool=$(field 2) images=$(field 3) driver=$(field 4) held=$(field 5) presses=$(field 6)
 wantStatus=$(field 7) wantOut=$(field 8) check=$(field 9)
+if [ "$wantOut" = "@missing" ]; then
+    # The message of the picture the run lacks, from the one table of missing pictures:
+    # FILE of without:FILE, else the first picture the game reads.
+    table=$here/../support/missing_pictures.table
+    missing=
+    [[ $images == without:* ]] && missing=${images#without:}
+    wantOut=$(awk -F' *[|] *' -v want="$missing" \
+        '!/^#/ && NF == 3 && (want == "" || $1 == want) { print $3; exit }' "$table")
+    [ -n "$wantOut" ] || { echo "FAIL: no row for '${missing:-the first picture}' in $table"; exit 2; }
+fi
 
 if [ -n "$libraryPath" ]; then
     # ldd's whole output first: grep -q leaving early would make ldd die of SIGPIPE.

@@ -121,6 +121,8 @@ void blitAround(SDL_Surface* picture) {
 
 }  // namespace
 
+// Opens its own display rather than tests/support's openTestDisplay(): clang builds this
+// target in a tree of its own, which doesn't build or link the test support.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // With no display classic SDL would fall back to a text-mode driver.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every fatal path of the real binary, and the ordinary ends beside them: SDL that
-# can't start, a display mode that can't be set, each picture missing in turn,
-# each nothrow allocation failing in turn, and Escape in each state.
+# Every fatal path of the real binary: SDL that can't start, a display mode that
+# can't be set, each picture missing in turn, each nothrow allocation failing in turn.
+# (Escape in each state, plain and under memcheck, is in tests/cli/cases.txt.)
 #
 #   failure_paths.sh BIN HOLD_SHIM FAIL_NEW_SHIM SRC SCRATCH plain|valgrind classic|compat
 set -uo pipefail
@@ -67,22 +67,6 @@ for n in "${nothrow_cases[@]}"; do
     fi
     check "$dir" "${messages[$((n - 1))]}"
 done
-
-# Escape in each state ends with status 0 and nothing printed: on the title (space
-# never held), in the Loading pass (the whole set-up still runs), and in play.
-dir=$(workdir escape-title)
-run_game "$dir" QUARVIX_SHIM_HOLD= QUARVIX_SHIM_KEYDOWNS=3:27
-check "$dir" run
-dir=$(workdir escape-loading)
-run_game "$dir" QUARVIX_SHIM_KEYDOWNS=2:27
-check "$dir" run
-dir=$(workdir escape-play)
-if [ "$MODE" = valgrind ]; then
-    run_game "$dir" QUARVIX_SHIM_KEYDOWNS=8:27
-else
-    run_game "$dir" QUARVIX_SHIM_KEYDOWNS=20:27
-fi
-check "$dir" run
 
 echo "failure paths on $LIB ($MODE): $runs runs"
 echo "$((runs - failures)) passed, $failures failed"

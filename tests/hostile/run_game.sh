@@ -62,18 +62,14 @@ expect_outcome() {
     return 1
 }
 
-# The message of each picture the game reads, by file name under images/.
+# Each picture the game reads and its message, from the one table of missing pictures.
+# (Exported: the hostile runs call picture_message in subshells of their own.)
+MISSING_PICTURES_TABLE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/missing_pictures.table"
+export MISSING_PICTURES_TABLE
 picture_message() {
-    case $1 in
-        splash) echo "Can't load splash screen image!" ;;
-        nums) echo "Can't load number image!" ;;
-        score) echo "Can't load score image!" ;;
-        lives) echo "Can't load lives image!" ;;
-        ship) echo "Can't load player image!" ;;
-        bullet[1-4]) echo "Can't load bullet image!" ;;
-        enemy) echo "Can't load enemy image!" ;;
-        destructions) echo "Can't load destructions image!" ;;
-    esac
+    awk -F' *[|] *' -v want="$1.bmp" '!/^#/ && $1 == want { print $3 }' "$MISSING_PICTURES_TABLE"
 }
 
-PICTURES=(splash nums score lives ship bullet1 bullet2 bullet3 bullet4 enemy destructions)
+mapfile -t PICTURES < <(awk -F' *[|] *' '!/^#/ && NF == 3 { sub(/[.]bmp$/, "", $1); print $1 }' \
+    "$MISSING_PICTURES_TABLE")
+[ ${#PICTURES[@]} -gt 0 ] || { echo "FAIL: no pictures in $MISSING_PICTURES_TABLE"; exit 1; }

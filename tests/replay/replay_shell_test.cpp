@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/replay/replay_fixture.h"
+#include "tests/support/missing_pictures.h"
 
 namespace {
 
@@ -148,25 +149,33 @@ TEST_P(Replay, ProjectPicturesLoadAndPlay) {
     EXPECT_EQ(logFields(r, "end ")["pass"], std::to_string(passOfFrame(61)));
 }
 
+// A row of the shared table of missing pictures, with what the rules give for a replay:
+// a title picture ends the run before the first pass, a Loading one in the Loading pass
+// (pass 2, state Loading), and the score label is set once its picture has loaded.
 struct LoadFailure {
-    const char* name;
-    const char* missing;
-    const char* message;
+    std::string name;
+    MissingPicture picture;
     long endPass;  // -1: before the first pass
-    const char* state;
-    const char* scoreLabel;  // set once the score label has been loaded
+    std::string state;
+    std::string scoreLabel;
 };
 
 void PrintTo(const LoadFailure& c, std::ostream* out) {
     *out << c.name;
 }
 
-const LoadFailure loadFailures[] = {
-    {"missing-splash", "splash.bmp", "Can't load splash screen image!", -1, "0", "0,0"},
-    {"missing-nums", "nums.bmp", "Can't load number image!", 2, "2", "0,0"},
-    {"missing-bullet3", "bullet3.bmp", "Can't load bullet image!", 2, "2", "540,5"},
-    {"missing-destructions", "destructions.bmp", "Can't load destructions image!", 2, "2", "540,5"},
-};
+std::vector<LoadFailure> loadFailureRows() {
+    std::vector<LoadFailure> rows;
+    bool scoreLoaded = false;
+    for (const MissingPicture& p : missingPictures()) {
+        rows.push_back({"missing-" + p.stem, p, p.readByTitle ? -1L : 2L, p.readByTitle ? "0" : "2",
+                        scoreLoaded ? "540,5" : "0,0"});
+        scoreLoaded = scoreLoaded || p.stem == "score";
+    }
+    return rows;
+}
+
+const std::vector<LoadFailure> loadFailures = loadFailureRows();
 
 using ReplayMissing = ReplayTable<LoadFailure>;
 REPLAY_ROWS(ReplayMissing, loadFailures);
@@ -175,13 +184,13 @@ TEST_P(ReplayMissing, MissingPictureEndsWithItsMessageAndStatus1AfterTeardown) {
     const LoadFailure& c = row();
     Scenario s;
     s.name = c.name;
-    s.missing = {c.missing};
+    s.missing = {c.picture.file};
     s.passes = titleThenPlay();
     addPasses(s.passes, 3);
     const ReplayResult r = runReplay(s, library());
     EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 1)
         << describe(r.waitStatus) << "\nstderr: " << r.stderrText;
-    EXPECT_EQ(r.stdoutText, c.message);
+    EXPECT_EQ(r.stdoutText, c.picture.message);
     // The load fails within its pass, before the wait: the clock is the pass's start.
     auto end = logFields(r, "end ");
     EXPECT_EQ(end["pass"], std::to_string(c.endPass));

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "display/hud.h"
 #include "play/explosion.h"
@@ -17,6 +18,7 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/missing_pictures.h"
 #include "tests/unit/play_fixture.h"
 
 namespace {
@@ -248,54 +250,50 @@ void enterPlayReportingAtExit(const std::string& stdoutPath) {
     std::fprintf(stderr, "enterPlay returned\n");
 }
 
+// A picture the Loading pass reads, from the shared table of missing pictures, and the
+// ones it has read before it (they are what teardown must free).
 struct MissingCase {
-    const char* file;
-    const char* message;
-    const char* loadedBefore;
-    bool labelsSet;  // the label rectangles are set right after the score label loads
+    MissingPicture picture;
+    std::string loadedBefore;  // stems, in the order read, e.g. "nums score"
+    bool labelsSet;            // the label rectangles are set right after the score label loads
 };
 
 // Failures name the case rather than dump its bytes.
 void PrintTo(const MissingCase& c, std::ostream* os) {
-    *os << c.file;
+    *os << c.picture.file;
+}
+
+std::vector<MissingCase> loadingPassCases() {
+    std::vector<MissingCase> cases;
+    std::string before;
+    for (const MissingPicture& p : missingPictures()) {
+        if (p.readByTitle) {
+            continue;
+        }
+        cases.push_back({p, before, (" " + before + " ").find(" score ") != std::string::npos});
+        before += (before.empty() ? "" : " ") + p.stem;
+    }
+    return cases;
 }
 
 class MissingPictureTest : public PlayStateTest, public ::testing::WithParamInterface<MissingCase> {
   protected:
-    void SetUp() override { start(playPicturesWithout(GetParam().file)); }
+    void SetUp() override { start(playPicturesWithout(GetParam().picture.file)); }
 };
 
 TEST_P(MissingPictureTest, PrintsItsMessageExitsWithOneAndTeardownFreesWhatWasLoaded) {
     const MissingCase& c = GetParam();
-    const std::string expected = std::string("stdout=[") + c.message + "]\nstate=2\nbefore=[" +
+    const std::string expected = "stdout=[" + c.picture.message + "]\nstate=2\nbefore=[" +
                                  c.loadedBefore +
                                  "]\nkeyed=1\nlabels=" + (c.labelsSet ? "1" : "0") + "\nafter=[]\n";
     EXPECT_EXIT(enterPlayReportingAtExit(dir->path() + "/stdout.txt"), ExitedWithCode(1),
                 HasSubstr(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MissingPictureTest,
-    ::testing::Values(
-        MissingCase{"nums.bmp", "Can't load number image!", "", false},
-        MissingCase{"score.bmp", "Can't load score image!", "nums", false},
-        MissingCase{"lives.bmp", "Can't load lives image!", "nums score", true},
-        MissingCase{"ship.bmp", "Can't load player image!", "nums score lives", true},
-        MissingCase{"bullet1.bmp", "Can't load bullet image!", "nums score lives ship", true},
-        MissingCase{"bullet2.bmp", "Can't load bullet image!", "nums score lives ship bullet1",
-                    true},
-        MissingCase{"bullet3.bmp", "Can't load bullet image!",
-                    "nums score lives ship bullet1 bullet2", true},
-        MissingCase{"bullet4.bmp", "Can't load bullet image!",
-                    "nums score lives ship bullet1 bullet2 bullet3", true},
-        MissingCase{"enemy.bmp", "Can't load enemy image!",
-                    "nums score lives ship bullet1 bullet2 bullet3 bullet4", true},
-        MissingCase{"destructions.bmp", "Can't load destructions image!",
-                    "nums score lives ship bullet1 bullet2 bullet3 bullet4 enemy", true}),
-    [](const ::testing::TestParamInfo<MissingCase>& p) {
-        std::string name = p.param.file;
-        return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest, ::testing::ValuesIn(loadingPassCases()),
+                         [](const ::testing::TestParamInfo<MissingCase>& p) {
+                             return p.param.picture.stem;
+                         });
 
 // --- Escape in the Loading pass ------------------------------------------------------
 
