@@ -36,16 +36,8 @@ Bytes bitfields(std::uint32_t infoSize, std::uint16_t bits, std::uint32_t r, std
     return bmp::fileBytes(fieldsLayout(infoSize, bits, r, g, b, a));
 }
 
-// A sound 24-bit file with one 32-bit field replaced.
-Bytes with32(Bytes b, std::size_t at, std::uint32_t value) {
-    bmp::putU32(b, at, value);
-    return b;
-}
-
-Bytes with16(Bytes b, std::size_t at, std::uint32_t value) {
-    bmp::putU16(b, at, value);
-    return b;
-}
+using bmp::with16;
+using bmp::with32;
 
 Bytes cut(Bytes b, std::size_t size) {
     b.resize(size);

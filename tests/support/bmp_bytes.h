@@ -49,6 +49,19 @@ inline void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v
     putU16(b, at + 2, v >> 16);
 }
 
+// The file b with one 32-bit (with32) or 16-bit (with16) field at byte at replaced.
+inline std::vector<std::uint8_t> with32(std::vector<std::uint8_t> b, std::size_t at,
+                                        std::uint32_t value) {
+    putU32(b, at, value);
+    return b;
+}
+
+inline std::vector<std::uint8_t> with16(std::vector<std::uint8_t> b, std::size_t at,
+                                        std::uint32_t value) {
+    putU16(b, at, value);
+    return b;
+}
+
 inline std::uint32_t getU32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
            std::uint32_t(b[at + 3]) << 24;

@@ -21,15 +21,8 @@ Bytes picture(std::uint16_t bits, std::uint32_t compression = bmp::BI_RGB) {
     return bmp::fileBytes(l);
 }
 
-Bytes with32(Bytes b, std::size_t at, std::uint32_t value) {
-    bmp::putU32(b, at, value);
-    return b;
-}
-
-Bytes with16(Bytes b, std::size_t at, std::uint32_t value) {
-    bmp::putU16(b, at, value);
-    return b;
-}
+using bmp::with16;
+using bmp::with32;
 
 struct ReasonCase {
     const char* name;
