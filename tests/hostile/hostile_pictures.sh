@@ -20,19 +20,20 @@ source "$SRC/tests/hostile/run_game.sh"
 run_passes=20
 [ "$MODE" = valgrind ] && run_passes=6
 
-# One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either.
+# One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either. Rows run by
+# the hundred, so a job starts few processes: one tee writes the other pictures.
 run_job() {
     local id=$1 picture=$2 file=$3 want=$4
-    local dir="$SCRATCH/jobs/$id" message
+    local dir="$SCRATCH/jobs/$id" message=${MESSAGE[$2]:-} p others=()
     mkdir -p "$dir/images"
     for p in "${PICTURES[@]}"; do
-        cp "$SCRATCH/base.bmp" "$dir/images/$p.bmp"
+        [ "$p" = "$picture" ] || others+=("$dir/images/$p.bmp")
     done
     if [ "$picture" = all ]; then
-        for p in "${PICTURES[@]}"; do cp "$file" "$dir/images/$p.bmp"; done
+        tee "${others[@]}" <"$file" >/dev/null
     else
+        tee "${others[@]}" <"$SCRATCH/base.bmp" >/dev/null
         cp "$file" "$dir/images/$picture.bmp"
-        message=$(picture_message "$picture")
     fi
     case $want in
         # The title is drawn twice before space is held, then about 16 play frames:
@@ -49,15 +50,30 @@ run_job() {
                 want=$message ;;
     esac
     if expect_outcome "$dir" "$want"; then
-        rm -rf "$dir"
         echo "ok $id"
     else
         echo "   (file $(basename "$file"), picture $picture, $LIB, $MODE)"
+        return 1
     fi
 }
-export -f run_job run_game expect_outcome picture_message
+
+# Jobs in one shell, four words each; the passed ones' directories go in one rm.
+run_jobs() {
+    local passed=() p m
+    PICTURES=($PICTURES_LIST)
+    declare -A MESSAGE
+    while IFS='|' read -r p m; do MESSAGE[$p]=$m; done <<<"$MESSAGES_LIST"
+    while [ $# -ge 4 ]; do
+        if run_job "$1" "$2" "$3" "$4"; then passed+=("$SCRATCH/jobs/$1"); fi
+        shift 4
+    done
+    [ ${#passed[@]} -eq 0 ] || rm -rf "${passed[@]}"
+}
+export -f run_jobs run_job run_game expect_outcome
 export BIN HOLD_SHIM SRC SCRATCH MODE LIB run_passes COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
 export PICTURES_LIST="${PICTURES[*]}"
+MESSAGES_LIST=$(for p in "${PICTURES[@]}"; do echo "$p|$(picture_message "$p")"; done)
+export MESSAGES_LIST
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
 "$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" || exit 1
@@ -102,9 +118,16 @@ if [ -n "${ONLY:-}" ]; then
     [ ${#chosen[@]} -gt 0 ] || { echo "no row of $SET matches ONLY=$ONLY"; exit 1; }
     jobs=("${chosen[@]}")
 fi
+# QUARVIX_JOBS processes at once (CTest's PROCESSORS for the test; see
+# tests/hostile/CMakeLists.txt), never more than the machine has cores; each shell
+# takes its rows a batch at a time.
+workers=${QUARVIX_JOBS:-1}
+[ "$workers" -le "$(nproc)" ] || workers=$(nproc)
+batch=$(((${#jobs[@]} + 4 * workers - 1) / (4 * workers)))
+[ "$batch" -le 25 ] || batch=25
 start=$SECONDS
 results=$(printf '%s\n' "${jobs[@]}" |
-    xargs -P "$(nproc)" -L 1 bash -c 'PICTURES=($PICTURES_LIST); run_job "$@"' _)
+    xargs -P "$workers" -L "$batch" bash -c 'run_jobs "$@"' _)
 passed=$(grep -c '^ok ' <<<"$results")
 failed=$((${#jobs[@]} - passed))
 grep -v '^ok ' <<<"$results"
