@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,9 @@ std::set<std::string> filesStarting(const fs::path& dir, const std::string& pref
 }
 
 int runTwin(const char* driver, const fs::path& dir) {
+    // What the test program has printed but not yet written would be written again by
+    // the child, into the log, when it reopens stdout.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||
