@@ -1,5 +1,5 @@
-// The browser twin of a native replay run.
-#include "tests/replay/web_twin.h"
+// The twin of a native replay run: another build of the driver, run by its runner.
+#include "tests/replay/replay_twin.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -22,9 +22,24 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
+// Text as a Unix program writes it: Windows' C library ends its lines with CR LF.
+std::string unixLineEnds(std::string text) {
+    std::string::size_type at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos) {
+        text.erase(at, 1);
+        ++at;
+    }
+    return text;
+}
+
+const char* variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 // Every line but the one naming the library, which differs by design.
 std::vector<std::string> logWithoutLibrary(const fs::path& outDir) {
-    std::stringstream log(readAll(outDir / "replay.log"));
+    std::stringstream log(unixLineEnds(readAll(outDir / "replay.log")));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(log, line)) {
@@ -46,14 +61,14 @@ std::set<std::string> filesStarting(const fs::path& dir, const std::string& pref
     return names;
 }
 
-int runTwin(const char* driver, const fs::path& dir) {
+int runTwin(const char* runner, const char* driver, const fs::path& dir) {
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||
             freopen("out/stderr.txt", "w", stderr) == nullptr) {
             _exit(120);
         }
-        execlp("node", "node", driver, "script.txt", "out", static_cast<char*>(nullptr));
+        execlp(runner, runner, driver, "script.txt", "out", static_cast<char*>(nullptr));
         _exit(122);
     }
     int status = -1;
@@ -65,34 +80,35 @@ int runTwin(const char* driver, const fs::path& dir) {
 
 }  // namespace
 
-bool webTwinWanted() {
-    return std::getenv("QUARVIX_WEB_REPLAY_DRIVER") != nullptr;
+std::string twinName() {
+    return std::getenv("QUARVIX_TWIN_DRIVER") != nullptr ? variable("QUARVIX_TWIN_NAME") : "";
 }
 
-void compareWithWebTwin(const ReplayResult& native) {
-    const char* driver = std::getenv("QUARVIX_WEB_REPLAY_DRIVER");
+void compareWithTwin(const ReplayResult& native) {
+    const char* driver = std::getenv("QUARVIX_TWIN_DRIVER");
     if (driver == nullptr) {
         return;
     }
-    const fs::path dir = native.workDir + "-web";
+    const std::string twinLabel = variable("QUARVIX_TWIN_NAME");
+    const fs::path dir = native.workDir + "-" + twinLabel;
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     fs::copy(native.workDir + "/images", dir / "images", fs::copy_options::recursive);
     fs::copy(native.workDir + "/script.txt", dir / "script.txt");
-    const int status = runTwin(driver, dir);
-    SCOPED_TRACE("browser twin in " + dir.string());
+    const int status = runTwin(variable("QUARVIX_TWIN_RUNNER"), driver, dir);
+    SCOPED_TRACE(twinLabel + " twin in " + dir.string());
     EXPECT_EQ(status, native.waitStatus) << "stderr: " << readAll(dir / "out/stderr.txt");
-    EXPECT_EQ(readAll(dir / "out/stdout.txt"), native.stdoutText);
+    EXPECT_EQ(unixLineEnds(readAll(dir / "out/stdout.txt")), native.stdoutText);
     const std::vector<std::string> nativeLog = logWithoutLibrary(native.outDir);
-    const std::vector<std::string> webLog = logWithoutLibrary(dir / "out");
-    for (std::size_t i = 0; i < nativeLog.size() && i < webLog.size(); ++i) {
-        if (nativeLog[i] != webLog[i]) {
-            ADD_FAILURE() << "log line " << i << " differs\n  native:  " << nativeLog[i]
-                          << "\n  browser: " << webLog[i];
+    const std::vector<std::string> twinLog = logWithoutLibrary(dir / "out");
+    for (std::size_t i = 0; i < nativeLog.size() && i < twinLog.size(); ++i) {
+        if (nativeLog[i] != twinLog[i]) {
+            ADD_FAILURE() << "log line " << i << " differs\n  native:  " << nativeLog[i] << "\n  "
+                          << twinLabel << ": " << twinLog[i];
             break;
         }
     }
-    EXPECT_EQ(webLog.size(), nativeLog.size());
+    EXPECT_EQ(twinLog.size(), nativeLog.size());
     // Frames are the display's palette indices, so their bytes must be equal.
     const std::set<std::string> frames = filesStarting(native.outDir, "frame-");
     EXPECT_EQ(filesStarting(dir / "out", "frame-"), frames);
@@ -103,8 +119,8 @@ void compareWithWebTwin(const ReplayResult& native) {
     // Screenshots may be written differently; their decoded pixels must be equal.
     const std::set<std::string> shots = filesStarting(native.outDir, "shot-");
     EXPECT_EQ(filesStarting(dir / "out", "shot-"), shots);
-    ReplayResult web = native;
-    web.outDir = (dir / "out").string();
+    ReplayResult twin = native;
+    twin.outDir = (dir / "out").string();
     for (const std::string& name : shots) {
         long pass = 0;
         int k = 0;
@@ -112,7 +128,7 @@ void compareWithWebTwin(const ReplayResult& native) {
             continue;
         }
         const std::vector<SDL_Color> a = readScreenshot(native, pass, k);
-        const std::vector<SDL_Color> b = readScreenshot(web, pass, k);
+        const std::vector<SDL_Color> b = readScreenshot(twin, pass, k);
         ASSERT_EQ(a.size(), b.size()) << name;
         long differing = 0;
         for (std::size_t i = 0; i < a.size(); ++i) {
