@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,9 +34,19 @@ std::string unixLineEnds(std::string text) {
     return text;
 }
 
-const char* variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+// The fields of QUARVIX_TWIN, split at '|'; empty when it is not set.
+std::vector<std::string> twinFields() {
+    std::vector<std::string> fields;
+    const char* value = std::getenv("QUARVIX_TWIN");
+    if (value == nullptr) {
+        return fields;
+    }
+    std::stringstream text(value);
+    std::string field;
+    while (std::getline(text, field, '|')) {
+        fields.push_back(field);
+    }
+    return fields;
 }
 
 // Every line but the one naming the library, which differs by design.
@@ -61,14 +73,23 @@ std::set<std::string> filesStarting(const fs::path& dir, const std::string& pref
     return names;
 }
 
-int runTwin(const char* runner, const char* driver, const fs::path& dir) {
+// Runs PROGRAM ARG... script.txt out (the fields after the name) in dir.
+int runTwin(const std::vector<std::string>& fields, const fs::path& dir) {
+    std::vector<std::string> words(fields.begin() + 1, fields.end());
+    words.push_back("script.txt");
+    words.push_back("out");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||
             freopen("out/stderr.txt", "w", stderr) == nullptr) {
             _exit(120);
         }
-        execlp(runner, runner, driver, "script.txt", "out", static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(122);
     }
     int status = -1;
@@ -81,21 +102,24 @@ int runTwin(const char* runner, const char* driver, const fs::path& dir) {
 }  // namespace
 
 std::string twinName() {
-    return std::getenv("QUARVIX_TWIN_DRIVER") != nullptr ? variable("QUARVIX_TWIN_NAME") : "";
+    const std::vector<std::string> fields = twinFields();
+    return fields.empty() ? "" : fields[0];
 }
 
 void compareWithTwin(const ReplayResult& native) {
-    const char* driver = std::getenv("QUARVIX_TWIN_DRIVER");
-    if (driver == nullptr) {
+    const std::vector<std::string> fields = twinFields();
+    if (fields.empty()) {
         return;
     }
-    const std::string twinLabel = variable("QUARVIX_TWIN_NAME");
+    ASSERT_GE(fields.size(), 2U) << "QUARVIX_TWIN names no program: "
+                                 << std::getenv("QUARVIX_TWIN");
+    const std::string twinLabel = fields[0];
     const fs::path dir = native.workDir + "-" + twinLabel;
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     fs::copy(native.workDir + "/images", dir / "images", fs::copy_options::recursive);
     fs::copy(native.workDir + "/script.txt", dir / "script.txt");
-    const int status = runTwin(variable("QUARVIX_TWIN_RUNNER"), driver, dir);
+    const int status = runTwin(fields, dir);
     SCOPED_TRACE(twinLabel + " twin in " + dir.string());
     EXPECT_EQ(status, native.waitStatus) << "stderr: " << readAll(dir / "out/stderr.txt");
     EXPECT_EQ(unixLineEnds(readAll(dir / "out/stdout.txt")), native.stdoutText);
