@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(OneFieldEach, BrokenBmp,
                          });
 
 // The loader hands SDL such files with a 40-byte header, palette and pixels moved up.
-TEST(BmpHeaderIsSound, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
+TEST(BmpHeaderIsWellFormed, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
     for (const std::uint32_t infoSize : {52u, 56u, 108u, 124u}) {
         for (const int bits : {1, 4, 8}) {
             EXPECT_TRUE(
@@ -299,13 +299,13 @@ TEST(BmpHeaderIsSound, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
     }
 }
 
-TEST(BmpHeaderIsSound, RefusesAHeaderShorterThanItsInfoSize) {
+TEST(BmpHeaderIsWellFormed, RefusesAHeaderShorterThanItsInfoSize) {
     const Bytes file = bmp::fileBytes(kind(124, 24));
     EXPECT_TRUE(bmpHeaderIsWellFormed(file.data(), 138, static_cast<long>(file.size())));
     EXPECT_FALSE(bmpHeaderIsWellFormed(file.data(), 137, static_cast<long>(file.size())));
 }
 
-TEST(BmpHeaderIsSound, RefusesAnUnknownFileSize) {
+TEST(BmpHeaderIsWellFormed, RefusesAnUnknownFileSize) {
     const Bytes file = bmp::fileBytes(RGB24);
     EXPECT_FALSE(bmpHeaderIsWellFormed(file.data(), 54, -1));
 }
