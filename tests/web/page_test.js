@@ -1,13 +1,15 @@
 // The real page of the browser build in Debian's headless Chromium, driven through
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
-// CASE is one of the names in `cases` below; SITE is what web/build made; SCRATCH a
-// directory of the case's own (a copy of the site when the case changes pictures,
-// the browser's profile, downloads). Every wait has a bound. Exit status 0 on success.
+// CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
+// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// of the site when the case changes pictures, the browser's profile, downloads).
+// Every wait has a bound. Exit status 0 on success.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
+const { makeSite, readSite } = require('../../web/site.js');
 
 const W = 640;
 const H = 480;
@@ -151,7 +153,7 @@ class Session {
   }
 
   async title() {
-    const splash = decodeBmp(fs.readFileSync(path.join(this.site, 'images/splash.bmp'))).pixels;
+    const splash = decodeBmp(sitePicture(this.site, 'splash.bmp')).pixels;
     await this.waitForState('running');
     return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
   }
@@ -166,7 +168,7 @@ class Session {
 
   async ship() {
     return findPicture(await this.canvas(),
-      decodeBmp(fs.readFileSync(path.join(this.site, 'images/ship.bmp'))));
+      decodeBmp(sitePicture(this.site, 'ship.bmp')));
   }
 
   async hold(key, ms) {
@@ -221,15 +223,25 @@ function findPicture(c, pic) {
   return null;
 }
 
-// A copy of the site with some pictures changed: name -> bytes, or null to remove.
-function siteWith(site, scratch, changes) {
-  const copy = path.join(scratch, 'site');
+// One picture of a site, as its pack holds it.
+function sitePicture(site, name) {
+  const found = readSite(site).images.find(([n]) => n === name);
+  if (!found) fail(name + ' is not in the pack of ' + site);
+  return found[1];
+}
+
+// Another version of the site, made as web/build makes one, with some pictures
+// changed: name -> bytes, or null to leave it out of the pack.
+function siteWith(site, scratch, changes, folder = 'site') {
+  const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  fs.cpSync(site, copy, { recursive: true });
+  const { engine, images, icons } = readSite(site);
+  const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
+    .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
-    const file = path.join(copy, 'images', name);
-    if (bytes === null) fs.rmSync(file); else fs.writeFileSync(file, bytes);
+    if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons });
   return copy;
 }
 
@@ -295,7 +307,7 @@ const cases = {
   async keeps_answering(s) {
     await s.startPlay();
     await s.page.evaluate(() => {
-      const ctx = Module.quarvixCanvasContext;
+      const ctx = quarvixRun.quarvixCanvasContext;
       const paint = ctx.putImageData.bind(ctx);
       window.paints = 0;
       ctx.putImageData = (...a) => { window.paints++; paint(...a); };
@@ -348,8 +360,10 @@ const cases = {
     if (!isPlayFrame(kept)) fail('the last frame is not kept');
     await sleep(300);
     if (differing(await s.canvas(), kept) !== 0) fail('the canvas changed after the end');
+    await s.page.evaluate(() => { window.notReloaded = true; });
     await s.page.click('#again');
-    await s.title();
+    await s.startPlay();
+    if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
     s.expectNoConsoleErrors();
   },
 
@@ -376,7 +390,7 @@ const cases = {
   async refused_picture(s) {
     // Two planes: the shared header check refuses it and says why on stderr, then the
     // game prints its message, as on the desktop.
-    const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
+    const nums = Buffer.from(sitePicture(s.site, 'nums.bmp'));
     nums.writeUInt16LE(2, 26);
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
@@ -387,8 +401,28 @@ const cases = {
   },
 };
 
+// The cases as page_cases.txt lists them: name -> { timeout } in seconds.
+function listedCases() {
+  const listed = {};
+  for (const line of fs.readFileSync(path.join(__dirname, 'page_cases.txt'), 'utf8').split('\n')) {
+    if (!/^[a-z]/.test(line)) continue;
+    const [name, ...settings] = line.trim().split(/\s+/);
+    const timeout = settings.map((f) => /^timeout=(\d+)$/.exec(f)).find((m) => m);
+    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120 };
+  }
+  return listed;
+}
+
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  const listed = listedCases();
+  const unlisted = Object.keys(cases).filter((c) => !listed[c]);
+  const missing = Object.keys(listed).filter((c) => !cases[c]);
+  if (unlisted.length || missing.length) {
+    console.error('page_cases.txt and page_test.js disagree: not listed: ' + (unlisted.join(' ') || '-') +
+      '; listed without code: ' + (missing.join(' ') || '-'));
+    process.exit(2);
+  }
   if (!cases[name] || !site || !scratch) {
     console.error('usage: node page_test.js CASE SITE SCRATCH; cases: ' + Object.keys(cases).join(' '));
     process.exit(2);
@@ -396,8 +430,10 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   const s = new Session(path.resolve(site), path.resolve(scratch));
-  // The whole case has a bound of its own too, below ctest's.
-  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, 100000);
+  // The whole case has a bound of its own too, 20 s below ctest's, so that it fails
+  // with its own message and closes its browser.
+  const bound = Math.max(listed[name].timeout - 20, 10) * 1000;
+  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, bound);
   try {
     await s.open();
     await cases[name](s);
