@@ -6,7 +6,8 @@
 # dummy driver for headless runs), events, timers and files; no audio, joystick,
 # CD-ROM or OpenGL. DIR/stamp records what was built (the source package and the
 # configure options, which DIR/options holds alone); a second call with the same
-# source and options reuses it.
+# source and options reuses it. No link time goes into SDL.dll: the same source
+# gives the same file.
 #   windows/build_sdl.sh SOURCE_DIR DIR
 # SOURCE_DIR is handed to tools/sdl_source.sh (and may be shared with other builds).
 set -euo pipefail
@@ -21,7 +22,8 @@ mkdir -p "$2"
 dir="$(cd "$2" && pwd)"
 host=x86_64-w64-mingw32
 options=(--host=$host --disable-static --enable-shared --disable-audio --disable-joystick
-    --disable-cdrom --disable-video-opengl --enable-video-dummy)
+    --disable-cdrom --disable-video-opengl --enable-video-dummy
+    LDFLAGS=-Wl,--no-insert-timestamp)
 
 exec 8>"$dir/.lock"
 flock 8
