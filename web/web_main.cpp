@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "play/play_public.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "web/web_display.h"
@@ -21,9 +22,10 @@ namespace {
 bool ended = false;
 bool fileWritten = false;
 
-EM_JS(void, quarvixTellRunEnded, (int status, int delayMs), {
+// score and lives are the ship's at the end; score -1 when the run never reached play.
+EM_JS(void, quarvixTellRunEnded, (int status, int delayMs, int score, int lives), {
     if (Module['onRunEnded'])
-        Module['onRunEnded'](status, delayMs);
+        Module['onRunEnded'](status, delayMs, score, lives);
 });
 
 // Hands the page the screenshot the game has just written, then removes it, so
@@ -57,8 +59,11 @@ void endRun(int status) {
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    // The page says how the run ended, from the play state that cleanup releases.
+    const int score = ship != nullptr ? ship->score() : -1;
+    const int lives = ship != nullptr ? ship->lives() : 0;
     cleanup();
-    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()));
+    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
 }
 
 void pagePass() {
