@@ -1,4 +1,4 @@
-# Shared by ./play and ./check: installs the Debian packages that are missing,
+# Shared by ./start and ./check: installs the Debian packages that are missing,
 # then configures and builds in build/. Sourced, not run.
 set -euo pipefail
 

@@ -1,6 +1,6 @@
 // Writes the picture files of the hostile-file tests into a directory, one
 // <name>.bmp each:
-//   quarvix_hostile_bmps good DIR               one sound picture of each kind
+//   quarvix_hostile_bmps good DIR               one well-formed picture of each kind
 //   quarvix_hostile_bmps broken DIR             the broken files, one fault each
 //   quarvix_hostile_bmps mutants DIR COUNT SEED COUNT mutated good headers
 #include <cstdio>

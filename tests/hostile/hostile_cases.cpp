@@ -48,7 +48,7 @@ Bytes good24() {
     return bmp::fileBytes(layout(40, 24));
 }
 
-// A file whose header is that of a sound picture but whose pixels use palette
+// A file whose header is that of a well-formed picture but whose pixels use palette
 // entries past the header's count.
 Bytes pixelsPastColours() {
     bmp::Layout l = layout(40, 8);

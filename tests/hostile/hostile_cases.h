@@ -13,7 +13,7 @@ struct PictureFile {
     std::vector<std::uint8_t> bytes;
 };
 
-// One sound picture of each kind: 1/4/8/24 bits BI_RGB, 16/32 bits BI_RGB and
+// One well-formed picture of each kind: 1/4/8/24 bits BI_RGB, 16/32 bits BI_RGB and
 // BI_BITFIELDS, top-down and bottom-up, and each info header size.
 std::vector<PictureFile> goodKinds();
 

@@ -1,5 +1,5 @@
 // The checked loader's two doors: bytes in memory and a file read whole with stdio.
-// Both take what the header check takes, and a file too large for any sound picture
+// Both take what the header check takes, and a file too large for any well-formed picture
 // is refused before it is read to its end.
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST_F(CheckedBmpDoors, MemoryTakesASoundFileAndRefusesItCutShort) {
 }
 
 TEST_F(CheckedBmpDoors, FileLargerThanAnySoundPictureIsRefused) {
-    // A sound header followed by more bytes than the largest picture needs.
+    // A well-formed header followed by more bytes than the largest picture needs.
     const Bytes file = bmp::fileBytes(paletted());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

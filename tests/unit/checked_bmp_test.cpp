@@ -21,11 +21,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The check as loadCheckedBmp calls it: at most 138 header bytes, and the file's size.
-bool sound(const Bytes& file) {
+bool wellFormed(const Bytes& file) {
     Bytes header(138, 0);
     const std::size_t got = std::min(file.size(), header.size());
     std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(got), header.begin());
-    return bmpHeaderIsSound(header.data(), got, static_cast<long>(file.size()));
+    return bmpHeaderIsWellFormed(header.data(), got, static_cast<long>(file.size()));
 }
 
 bmp::Layout kind(std::uint32_t infoSize, std::uint16_t bits, std::int32_t height = 5) {
@@ -61,7 +61,7 @@ void PrintTo(const GoodCase& c, std::ostream* os) {
 class OrdinaryBmp : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(OrdinaryBmp, IsAccepted) {
-    EXPECT_TRUE(sound(bmp::fileBytes(GetParam().layout)));
+    EXPECT_TRUE(wellFormed(bmp::fileBytes(GetParam().layout)));
 }
 
 bmp::Layout fewColours() {
@@ -123,9 +123,9 @@ class BrokenBmp : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenBmp, IsRefused) {
     Bytes file = bmp::fileBytes(GetParam().base);
-    ASSERT_TRUE(sound(file)) << "the unbroken file must pass";
+    ASSERT_TRUE(wellFormed(file)) << "the unbroken file must pass";
     GetParam().breakIt(file);
-    EXPECT_FALSE(sound(file));
+    EXPECT_FALSE(wellFormed(file));
 }
 
 std::function<void(Bytes&)> set32(std::size_t at, std::uint32_t v) {
@@ -289,27 +289,28 @@ INSTANTIATE_TEST_SUITE_P(OneFieldEach, BrokenBmp,
                          });
 
 // The loader hands SDL such files with a 40-byte header, palette and pixels moved up.
-TEST(BmpHeaderIsSound, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
+TEST(BmpHeaderIsWellFormed, TakesAPaletteAfterAHeaderLongerThan40Bytes) {
     for (const std::uint32_t infoSize : {52u, 56u, 108u, 124u}) {
         for (const int bits : {1, 4, 8}) {
-            EXPECT_TRUE(sound(bmp::fileBytes(kind(infoSize, static_cast<std::uint16_t>(bits)))))
+            EXPECT_TRUE(
+                wellFormed(bmp::fileBytes(kind(infoSize, static_cast<std::uint16_t>(bits)))))
                 << infoSize << "-byte header, " << bits << " bits";
         }
     }
 }
 
-TEST(BmpHeaderIsSound, RefusesAHeaderShorterThanItsInfoSize) {
+TEST(BmpHeaderIsWellFormed, RefusesAHeaderShorterThanItsInfoSize) {
     const Bytes file = bmp::fileBytes(kind(124, 24));
-    EXPECT_TRUE(bmpHeaderIsSound(file.data(), 138, static_cast<long>(file.size())));
-    EXPECT_FALSE(bmpHeaderIsSound(file.data(), 137, static_cast<long>(file.size())));
+    EXPECT_TRUE(bmpHeaderIsWellFormed(file.data(), 138, static_cast<long>(file.size())));
+    EXPECT_FALSE(bmpHeaderIsWellFormed(file.data(), 137, static_cast<long>(file.size())));
 }
 
-TEST(BmpHeaderIsSound, RefusesAnUnknownFileSize) {
+TEST(BmpHeaderIsWellFormed, RefusesAnUnknownFileSize) {
     const Bytes file = bmp::fileBytes(RGB24);
-    EXPECT_FALSE(bmpHeaderIsSound(file.data(), 54, -1));
+    EXPECT_FALSE(bmpHeaderIsWellFormed(file.data(), 54, -1));
 }
 
-// The loader itself: a refused file never reaches SDL, a sound one keeps its format.
+// The loader itself: a refused file never reaches SDL, a well-formed one keeps its format.
 class LoadCheckedBmp : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -343,7 +344,7 @@ TEST_F(LoadCheckedBmp, GivesNullForARefusedHeaderThatSdlWouldTake) {
     EXPECT_EQ(loadCheckedBmp(path.c_str()), nullptr);
 }
 
-TEST_F(LoadCheckedBmp, ReadsASoundFileInItsOwnFormat) {
+TEST_F(LoadCheckedBmp, ReadsAWellFormedFileInItsOwnFormat) {
     write(bmp::fileBytes(kind(40, 8, -5)));
     SDL_Surface* s = loadCheckedBmp(path.c_str());
     ASSERT_NE(s, nullptr);

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"

@@ -1,9 +1,10 @@
 // The real page of the browser build in Debian's headless Chromium, driven through
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
-// CASE is one of the names in `cases` below; SITE is what web/build made; SCRATCH a
-// directory of the case's own (a copy of the site when the case changes pictures,
-// the browser's profile, downloads). Every wait has a bound. Exit status 0 on success.
+// CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
+// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// of the site when the case changes pictures, the browser's profile, downloads).
+// Every wait has a bound. Exit status 0 on success.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -387,8 +388,28 @@ const cases = {
   },
 };
 
+// The cases as page_cases.txt lists them: name -> { timeout } in seconds.
+function listedCases() {
+  const listed = {};
+  for (const line of fs.readFileSync(path.join(__dirname, 'page_cases.txt'), 'utf8').split('\n')) {
+    if (!/^[a-z]/.test(line)) continue;
+    const [name, ...settings] = line.trim().split(/\s+/);
+    const timeout = settings.map((f) => /^timeout=(\d+)$/.exec(f)).find((m) => m);
+    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120 };
+  }
+  return listed;
+}
+
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  const listed = listedCases();
+  const unlisted = Object.keys(cases).filter((c) => !listed[c]);
+  const missing = Object.keys(listed).filter((c) => !cases[c]);
+  if (unlisted.length || missing.length) {
+    console.error('page_cases.txt and page_test.js disagree: not listed: ' + (unlisted.join(' ') || '-') +
+      '; listed without code: ' + (missing.join(' ') || '-'));
+    process.exit(2);
+  }
   if (!cases[name] || !site || !scratch) {
     console.error('usage: node page_test.js CASE SITE SCRATCH; cases: ' + Object.keys(cases).join(' '));
     process.exit(2);
@@ -396,8 +417,10 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   const s = new Session(path.resolve(site), path.resolve(scratch));
-  // The whole case has a bound of its own too, below ctest's.
-  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, 100000);
+  // The whole case has a bound of its own too, 20 s below ctest's, so that it fails
+  // with its own message and closes its browser.
+  const bound = Math.max(listed[name].timeout - 20, 10) * 1000;
+  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, bound);
   try {
     await s.open();
     await cases[name](s);
