@@ -1,7 +1,8 @@
-// The page around the game: loads the pictures into the game's file system, shows
-// the loading state and fatal messages, offers F5's screenshots as downloads, locks
-// the pointer on a click, goes full screen, says how a run ended and with what
-// score, and offers another run after the end.
+// The page around the game: fetches the site once, starts each run as a fresh
+// instance of the game with the pictures in its file system, shows the loading state
+// and fatal messages, offers F5's screenshots as downloads, locks the pointer on a
+// click, goes full screen, says how a run ended and with what score, and offers
+// another run after the end without a reload.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -53,61 +54,100 @@
     again.hidden = false;
   }
 
-  // Each picture that the server has is written under images/; one it lacks is left
-  // out, and the game says which is missing as on the desktop.
-  function loadPictures() {
-    Module.addRunDependency('pictures');
-    Module.FS.mkdir('/images');
-    Promise.all(pictures.map((name) =>
-      fetch('images/' + name + '.bmp').then((response) => response.ok ? response.arrayBuffer() : null)
-        .catch(() => null)
-        .then((bytes) => {
-          if (bytes) Module.FS.writeFile('/images/' + name + '.bmp', new Uint8Array(bytes));
-        })))
-      .then(() => Module.removeRunDependency('pictures'));
+  // The site's files, fetched once for every run of this page: each picture's bytes
+  // (null for one the server lacks: the game then says which is missing, as on the
+  // desktop) and the game's compiled WebAssembly.
+  let fetched = null;
+  function fetchSite() {
+    if (!fetched) {
+      fetched = Promise.all([
+        Promise.all(pictures.map((name) => fetch('images/' + name + '.bmp')
+          .then((response) => response.ok ? response.arrayBuffer() : null)
+          .catch(() => null)
+          .then((bytes) => [name, bytes && new Uint8Array(bytes)]))),
+        fetch('quarvix.wasm').then((response) => {
+          if (!response.ok) throw new Error('quarvix.wasm: ' + response.status);
+          return response.arrayBuffer();
+        }).then((bytes) => WebAssembly.compile(bytes)),
+      ]).then(([files, wasm]) => ({ files, wasm }));
+    }
+    return fetched;
   }
 
-  window.Module = {
-    canvas: canvas,
-    preRun: [loadPictures],
-    print: (line) => { output.push(line); console.log(line); },
-    printErr: (line) => { output.push(line); console.warn(line); },
-    onRuntimeInitialized: () => {
-      document.body.dataset.state = 'running';
-      message.textContent = '';
-      overlay.hidden = true;
-      canvas.focus();
-    },
-    // Every exit of the game passes here first (see web/web_main.cpp).
-    quit: (status, toThrow) => {
-      Module._quarvixExited(status);
-      throw toThrow;
-    },
-    // score and lives are the ship's at the end; score -1 when play never began.
-    onRunEnded: (status, delayMs, score, lives) => {
-      setTimeout(() => {
-        if (document.pointerLockElement) document.exitPointerLock();
-        const said = output.filter((line) => line.trim() !== '').join('\n');
-        if (status !== 0) {
-          fail(said || 'The game stopped with status ' + status + '.');
-          return;
+  // One run of the game: a fresh instance of the module, its own file system and
+  // heap, with the pictures written into it before main starts.
+  function startRun(site) {
+    output.length = 0;
+    document.body.dataset.state = 'loading';
+    let run = null;
+    const config = {
+      canvas: canvas,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(site.wasm, imports).then((instance) => receive(instance, site.wasm),
+          (e) => fail('The game could not run: ' + e));
+        return {};
+      },
+      preRun: [() => {
+        run.FS.mkdir('/images');
+        for (const [name, bytes] of site.files) {
+          if (bytes) run.FS.writeFile('/images/' + name + '.bmp', bytes);
         }
-        document.body.dataset.state = 'ended';
-        show(endText(score, lives));
-        again.hidden = false;
-        again.focus();
-      }, delayMs);
-    },
-    onScreenshot: (bytes) => {
-      if (shotUrl) URL.revokeObjectURL(shotUrl);
-      shotUrl = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
-      shotLink.href = shotUrl;
-      shotLink.hidden = false;
-      shotLink.click();
-      document.body.dataset.screenshots = String(Number(document.body.dataset.screenshots || 0) + 1);
-    },
-    onAbort: (what) => fail('The game could not run: ' + what),
-  };
+      }],
+      print: (line) => { output.push(line); console.log(line); },
+      printErr: (line) => { output.push(line); console.warn(line); },
+      onRuntimeInitialized: () => {
+        document.body.dataset.state = 'running';
+        message.textContent = '';
+        overlay.hidden = true;
+        again.hidden = true;
+        canvas.focus();
+      },
+      // Every exit of the game passes here first (see web/web_main.cpp).
+      quit: (status, toThrow) => {
+        run._quarvixExited(status);
+        throw toThrow;
+      },
+      // score and lives are the ship's at the end; score -1 when play never began.
+      onRunEnded: (status, delayMs, score, lives) => {
+        setTimeout(() => {
+          if (document.pointerLockElement) document.exitPointerLock();
+          const said = output.filter((line) => line.trim() !== '').join('\n');
+          if (status !== 0) {
+            fail(said || 'The game stopped with status ' + status + '.');
+            return;
+          }
+          document.body.dataset.state = 'ended';
+          show(endText(score, lives));
+          again.hidden = false;
+          again.focus();
+        }, delayMs);
+      },
+      onScreenshot: (bytes) => {
+        if (shotUrl) URL.revokeObjectURL(shotUrl);
+        shotUrl = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
+        shotLink.href = shotUrl;
+        shotLink.hidden = false;
+        shotLink.click();
+        document.body.dataset.screenshots = String(Number(document.body.dataset.screenshots || 0) + 1);
+      },
+      onAbort: (what) => fail('The game could not run: ' + what),
+    };
+    // The factory hands back the instance only once it has started; the hooks above
+    // need it earlier, and the config object is that instance.
+    run = config;
+    window.quarvixRun = run;  // the current run, for the page tests and the console
+    createQuarvix(config);
+  }
+
+  // The game's script follows this one; the site's files are fetched meanwhile.
+  const scriptsRead = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
+
+  function playAgain() {
+    show('Loading…');
+    again.hidden = true;
+    Promise.all([fetchSite(), scriptsRead]).then(([site]) => startRun(site),
+      (e) => fail('The game could not load: ' + e.message));
+  }
 
   document.body.dataset.state = 'loading';
   canvas.addEventListener('click', () => {
@@ -117,7 +157,7 @@
   });
   // No browser menu over the game: the right button is the game's to ignore.
   document.getElementById('stage').addEventListener('contextmenu', (event) => event.preventDefault());
-  again.addEventListener('click', () => location.reload());
+  again.addEventListener('click', playAgain);
   const fullscreen = document.getElementById('fullscreen');
   // iPhones' browsers offer full screen to videos only.
   fullscreen.hidden = !document.fullscreenEnabled;
@@ -132,4 +172,5 @@
     }
   });
   window.addEventListener('error', (event) => fail(String(event.message)));
+  playAgain();
 })();

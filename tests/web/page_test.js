@@ -536,7 +536,7 @@ const cases = {
   async keeps_answering(s) {
     await s.startPlay();
     await s.page.evaluate(() => {
-      const ctx = Module.quarvixCanvasContext;
+      const ctx = quarvixRun.quarvixCanvasContext;
       const paint = ctx.putImageData.bind(ctx);
       window.paints = 0;
       ctx.putImageData = (...a) => { window.paints++; paint(...a); };
@@ -589,8 +589,10 @@ const cases = {
     if (!isPlayFrame(kept)) fail('the last frame is not kept');
     await sleep(300);
     if (differing(await s.canvas(), kept) !== 0) fail('the canvas changed after the end');
+    await s.page.evaluate(() => { window.notReloaded = true; });
     await s.page.click('#again');
-    await s.title();
+    await s.startPlay();
+    if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
     s.expectNoConsoleErrors();
   },
 
