@@ -412,17 +412,19 @@ function findBullet(s, c) {
 }
 
 // A phone's whole round: the layout, a tap on Fire / Start, a finger dragged on the
-// pad (or beside the picture) steering and holding fire, the Screenshot and Quit
-// buttons.
+// pad (or on the picture) steering and holding fire, the Screenshot, Quit and Full
+// screen buttons.
 async function phoneRound(s, device) {
+  await s.page.evaluateOnNewDocument(noteOrientationLocks);
   await emulate(s, device);
   await s.title();
   await expectTouchLayout(s, device);
   await tap(s, '#fire');
   await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
   const l = await measureLayout(s);
-  // In portrait the pad below the bar; in landscape the black left of the picture.
-  const from = l.vh > l.vw ? { x: l.vw * 0.75, y: (l.bar.bottom + l.vh) / 2 } : { x: l.canvas.x / 2 + l.canvas.w / 2, y: l.vh / 2 };
+  // In portrait the pad below the bar; in landscape the picture itself.
+  const from = l.vh > l.vw ? { x: l.vw * 0.75, y: (l.bar.bottom + l.vh) / 2 }
+    : { x: l.canvas.x + l.canvas.w * 0.75, y: l.canvas.y + l.canvas.h / 2 };
   const before = await s.ship();
   if (!before) fail('no ship on the display');
   const finger = await s.page.touchscreen.touchStart(from.x, from.y);
@@ -444,7 +446,24 @@ async function phoneRound(s, device) {
   await tap(s, '#quit');
   await s.waitForState('ended', 5000);
   await expectEndText(s, 'You quit.');
+  // Full screen on a phone also asks to turn it on its side.
+  await tap(s, '#fullscreen');
+  await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await s.page.waitForFunction(() => window.orientationsAsked.length > 0, { timeout: 5000 });
+  const asked = await s.page.evaluate(() => window.orientationsAsked);
+  if (asked.join() !== 'landscape') fail('Full screen asked for the orientations ' + JSON.stringify(asked));
   s.expectNoConsoleErrors();
+}
+
+// Notes every orientation the page asks for, in window.orientationsAsked, and lets
+// the browser answer as it would.
+function noteOrientationLocks() {
+  window.orientationsAsked = [];
+  const lock = screen.orientation.lock.bind(screen.orientation);
+  screen.orientation.lock = (o) => {
+    window.orientationsAsked.push(o);
+    return lock(o);
+  };
 }
 
 // The stand-in pad of the Gamepad test: navigator.getGamepads answers with it once
