@@ -42,7 +42,7 @@ bmp::Layout paletted() {
     return l;
 }
 
-TEST_F(CheckedBmpDoors, MemoryTakesASoundFileAndRefusesItCutShort) {
+TEST_F(CheckedBmpDoors, MemoryTakesAWellFormedFileAndRefusesItCutShort) {
     const Bytes file = bmp::fileBytes(paletted());
     SDL_Surface* s = loadCheckedBmpFromMemory(file.data(), file.size());
     ASSERT_NE(s, nullptr);
@@ -56,7 +56,7 @@ TEST_F(CheckedBmpDoors, MemoryTakesASoundFileAndRefusesItCutShort) {
     EXPECT_EQ(loadCheckedBmpFromMemory(file.data(), 0), nullptr);
 }
 
-TEST_F(CheckedBmpDoors, FileLargerThanAnySoundPictureIsRefused) {
+TEST_F(CheckedBmpDoors, FileLargerThanAnyWellFormedPictureIsRefused) {
     // A well-formed header followed by more bytes than the largest picture needs.
     const Bytes file = bmp::fileBytes(paletted());
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
+const { makeSite, readSite } = require('../../web/site.js');
 
 const W = 640;
 const H = 480;
@@ -153,7 +154,7 @@ class Session {
   }
 
   async title() {
-    const splash = decodeBmp(fs.readFileSync(path.join(this.site, 'images/splash.bmp'))).pixels;
+    const splash = decodeBmp(sitePicture(this.site, 'splash.bmp')).pixels;
     await this.waitForState('running');
     return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
   }
@@ -168,7 +169,7 @@ class Session {
 
   async ship() {
     return findPicture(await this.canvas(),
-      decodeBmp(fs.readFileSync(path.join(this.site, 'images/ship.bmp'))));
+      decodeBmp(sitePicture(this.site, 'ship.bmp')));
   }
 
   async hold(key, ms) {
@@ -224,15 +225,25 @@ function findPicture(c, pic, top = H / 2) {
   return null;
 }
 
-// A copy of the site with some pictures changed: name -> bytes, or null to remove.
-function siteWith(site, scratch, changes) {
-  const copy = path.join(scratch, 'site');
+// One picture of a site, as its pack holds it.
+function sitePicture(site, name) {
+  const found = readSite(site).images.find(([n]) => n === name);
+  if (!found) fail(name + ' is not in the pack of ' + site);
+  return found[1];
+}
+
+// Another version of the site, made as web/build makes one, with some pictures
+// changed: name -> bytes, or null to leave it out of the pack.
+function siteWith(site, scratch, changes, folder = 'site') {
+  const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  fs.cpSync(site, copy, { recursive: true });
+  const { engine, images, icons } = readSite(site);
+  const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
+    .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
-    const file = path.join(copy, 'images', name);
-    if (bytes === null) fs.rmSync(file); else fs.writeFileSync(file, bytes);
+    if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons });
   return copy;
 }
 
@@ -288,9 +299,17 @@ function hudNumber(c, nums, x0) {
   return text === '' ? null : Number(text);
 }
 
+// A site's picture, decoded once: the canvas is read against it many times.
+const decoded = new Map();
+function decodedPicture(site, name) {
+  const key = site + '\0' + name;
+  if (!decoded.has(key)) decoded.set(key, decodeBmp(sitePicture(site, name)));
+  return decoded.get(key);
+}
+
 // The score on the display: its number starts 50 pixels from the right edge.
 function hudScore(s, c) {
-  return hudNumber(c, decodeBmp(fs.readFileSync(path.join(s.site, 'images/nums.bmp'))), W - 50);
+  return hudNumber(c, decodedPicture(s.site, 'nums.bmp'), W - 50);
 }
 
 async function endText(s) {
@@ -408,7 +427,7 @@ async function tap(s, selector) {
 }
 
 function findBullet(s, c) {
-  return findPicture(c, decodeBmp(fs.readFileSync(path.join(s.site, 'images/bullet1.bmp'))), 0);
+  return findPicture(c, decodedPicture(s.site, 'bullet1.bmp'), 0);
 }
 
 // A phone's whole round: the layout, a tap on Fire / Start, a finger dragged on the
@@ -642,7 +661,7 @@ const cases = {
   async refused_picture(s) {
     // Two planes: the shared header check refuses it and says why on stderr, then the
     // game prints its message, as on the desktop.
-    const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
+    const nums = Buffer.from(sitePicture(s.site, 'nums.bmp'));
     nums.writeUInt16LE(2, 26);
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
