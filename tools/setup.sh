@@ -1,4 +1,4 @@
-# Shared by ./play and ./check: installs the Debian packages that are missing,
+# Shared by ./start and ./check: installs the Debian packages that are missing,
 # then configures and builds in build/. Sourced, not run.
 set -euo pipefail
 
@@ -29,7 +29,7 @@ quarvix_build() {
     cmake --build "$QUARVIX_BUILD" -j "$(nproc)" "${build[@]}"
 }
 
-QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev)
+QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev zlib1g-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
     x11-utils valgrind imagemagick netpbm python3-pil desktop-file-utils appstream clang-format
     groff-base git build-essential debhelper lintian emscripten chromium)

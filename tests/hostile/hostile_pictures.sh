@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Hostile picture files against the real binary: every picture the game reads is
 # replaced in turn by broken files (each must end the game with that picture's
-# message and status 1), by good files of every kind (each must run normally), or
+# message and status 1, and say on standard error the reason its row gives), by good files of every kind (each must run normally), or
 # by random mutations of good headers (either of the two). Never a signal, a hang
 # or, under valgrind, a memory error.
 #
@@ -23,7 +23,7 @@ run_passes=20
 # One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either.
 run_job() {
     local id=$1 picture=$2 file=$3 want=$4
-    local dir="$SCRATCH/jobs/$id" message
+    local dir="$SCRATCH/jobs/$id" message reason=
     mkdir -p "$dir/images"
     for p in "${PICTURES[@]}"; do
         cp "$SCRATCH/base.bmp" "$dir/images/$p.bmp"
@@ -41,14 +41,20 @@ run_job() {
         run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=$run_passes:27 ;;
         either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=6:27
                 want="either:$message" ;;
-        refuse) if [ "$picture" = splash ]; then
+        refuse) reason=$(awk -F'\t' -v n="$(basename "$file" .bmp)" '$1 == n { print $2 }' \
+                    "$SCRATCH/reasons")
+                if [ "$picture" = splash ]; then
                     run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=4:27
                 else
                     run_game "$dir" QUARVIX_SHIM_KEYDOWNS=4:27
                 fi
                 want=$message ;;
     esac
-    if expect_outcome "$dir" "$want"; then
+    # A refused file also says why, on standard error, as its row of the table says.
+    if expect_outcome "$dir" "$want" &&
+        { [ -z "$reason" ] || grep -qxF -- "images/$picture.bmp: $reason" "$dir/stderr" ||
+            { echo "FAIL $dir: no line 'images/$picture.bmp: $reason' on standard error:"
+              sed 's/^/    /' "$dir/stderr" | head -20; false; }; }; then
         rm -rf "$dir"
         echo "ok $id"
     else
@@ -61,6 +67,7 @@ export PICTURES_LIST="${PICTURES[*]}"
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
 "$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" || exit 1
+"$GEN" reasons >"$SCRATCH/reasons" || exit 1
 cp "$SCRATCH/good/bits24.bmp" "$SCRATCH/base.bmp"
 
 jobs=()

@@ -10,7 +10,8 @@ const puppeteer = require('puppeteer-core');
 // Serves the folder rootOf() names, as any static web host would.
 function serve(rootOf) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.bmp': 'image/bmp' };
+    '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((req, res) => {
     const root = rootOf();
     const url = new URL(req.url, 'http://localhost');
@@ -19,7 +20,7 @@ function serve(rootOf) {
       res.writeHead(404); res.end(); return;
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
+      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

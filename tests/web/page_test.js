@@ -9,6 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
+const { makeSite, readSite } = require('../../web/site.js');
 
 const W = 640;
 const H = 480;
@@ -152,7 +153,7 @@ class Session {
   }
 
   async title() {
-    const splash = decodeBmp(fs.readFileSync(path.join(this.site, 'images/splash.bmp'))).pixels;
+    const splash = decodeBmp(sitePicture(this.site, 'splash.bmp')).pixels;
     await this.waitForState('running');
     return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
   }
@@ -167,7 +168,7 @@ class Session {
 
   async ship() {
     return findPicture(await this.canvas(),
-      decodeBmp(fs.readFileSync(path.join(this.site, 'images/ship.bmp'))));
+      decodeBmp(sitePicture(this.site, 'ship.bmp')));
   }
 
   async hold(key, ms) {
@@ -222,15 +223,25 @@ function findPicture(c, pic) {
   return null;
 }
 
-// A copy of the site with some pictures changed: name -> bytes, or null to remove.
-function siteWith(site, scratch, changes) {
-  const copy = path.join(scratch, 'site');
+// One picture of a site, as its pack holds it.
+function sitePicture(site, name) {
+  const found = readSite(site).images.find(([n]) => n === name);
+  if (!found) fail(name + ' is not in the pack of ' + site);
+  return found[1];
+}
+
+// Another version of the site, made as web/build makes one, with some pictures
+// changed: name -> bytes, or null to leave it out of the pack.
+function siteWith(site, scratch, changes, folder = 'site') {
+  const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  fs.cpSync(site, copy, { recursive: true });
+  const { engine, images, icons, sdl } = readSite(site);
+  const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
+    .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
-    const file = path.join(copy, 'images', name);
-    if (bytes === null) fs.rmSync(file); else fs.writeFileSync(file, bytes);
+    if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons, sdl });
   return copy;
 }
 
@@ -296,7 +307,7 @@ const cases = {
   async keeps_answering(s) {
     await s.startPlay();
     await s.page.evaluate(() => {
-      const ctx = Module.quarvixCanvasContext;
+      const ctx = quarvixRun.quarvixCanvasContext;
       const paint = ctx.putImageData.bind(ctx);
       window.paints = 0;
       ctx.putImageData = (...a) => { window.paints++; paint(...a); };
@@ -349,8 +360,10 @@ const cases = {
     if (!isPlayFrame(kept)) fail('the last frame is not kept');
     await sleep(300);
     if (differing(await s.canvas(), kept) !== 0) fail('the canvas changed after the end');
+    await s.page.evaluate(() => { window.notReloaded = true; });
     await s.page.click('#again');
-    await s.title();
+    await s.startPlay();
+    if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
     s.expectNoConsoleErrors();
   },
 
@@ -377,7 +390,7 @@ const cases = {
   async refused_picture(s) {
     // Two planes: the shared header check refuses it and says why on stderr, then the
     // game prints its message, as on the desktop.
-    const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
+    const nums = Buffer.from(sitePicture(s.site, 'nums.bmp'));
     nums.writeUInt16LE(2, 26);
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
