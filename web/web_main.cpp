@@ -40,7 +40,7 @@ EM_JS(void, quarvixTellRunEnded, (int status, int delayMs), {
 
 // Tells the page's input that the game reads the keys (1) or no longer does (0).
 EM_JS(void, quarvixTellPlaying, (int on), {
-    if (typeof window != = 'undefined' && window['quarvixInput'])
+    if (typeof window != 'undefined' && window['quarvixInput'])
         window['quarvixInput']['playing'](!!on);
 });
 

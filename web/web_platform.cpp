@@ -32,7 +32,7 @@ bool stopped = false;
 
 // Fills held, taken and edges from window.quarvixInput.take(); the number of edges.
 EM_JS(int, quarvixTakePageInput, (Uint8 * heldOut, int* motionOut, Uint8* edgesOut, int maxEdges), {
-    const input = typeof window != = 'undefined' ? window['quarvixInput'] : undefined;
+    const input = typeof window != 'undefined' ? window['quarvixInput'] : undefined;
     if (!input)
         return 0;
     const names = [ 'left', 'right', 'up', 'down', 'space', 'escape', 'f5', 'button' ];
