@@ -235,13 +235,13 @@ function sitePicture(site, name) {
 function siteWith(site, scratch, changes, folder = 'site') {
   const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  const { engine, images, icons } = readSite(site);
+  const { engine, images, icons, sdl } = readSite(site);
   const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
     .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
     if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
-  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons });
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons, sdl });
   return copy;
 }
 
