@@ -33,9 +33,10 @@ long timer = 0;            // the pending pass's timer, 0 when none
 double nextPassAt = 0;     // the game's clock when the next pass is due, ms
 unsigned long passes = 0;  // passes run so far
 
-EM_JS(void, quarvixTellRunEnded, (int status, int delayMs), {
+// score and lives are the ship's at the end; score -1 when the run never reached play.
+EM_JS(void, quarvixTellRunEnded, (int status, int delayMs, int score, int lives), {
     if (Module['onRunEnded'])
-        Module['onRunEnded'](status, delayMs);
+        Module['onRunEnded'](status, delayMs, score, lives);
 });
 
 // Tells the page's input that the game reads the keys (1) or no longer does (0).
@@ -86,8 +87,11 @@ void endRun(int status) {
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    // The page says how the run ended, from the play state that cleanup releases.
+    const int score = ship != nullptr ? ship->score() : -1;
+    const int lives = ship != nullptr ? ship->lives() : 0;
     cleanup();
-    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()));
+    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
 }
 
 void pagePass() {
