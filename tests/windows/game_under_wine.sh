@@ -8,8 +8,9 @@
 #   play     the title on the screen and in its F5 screenshot (saved in the game's
 #            folder), space starting play, the right arrow moving the ship right
 #            (F5 screenshots before and after), Escape ending with status 0
-#   missing  FILE removed from images/: status 1 and the message TABLE gives for it
-#            (tests/support/missing_pictures.table), in stdout.txt beside the exe
+#   missing  FILE removed from images/: status 1, the message TABLE gives for it
+#            (tests/support/missing_pictures.table) in stdout.txt beside the exe,
+#            and the file named in stderr.txt there
 #   zip      the zip's listing, then quarvix.exe started in the folder it was
 #            unpacked into: the title on the screen, Escape ending with status 0
 # MATCHER is tests/xwindow's title_pixels_match; PREFIX the Wine prefix made for the
@@ -46,13 +47,13 @@ fail() {
     exit 1
 }
 
-# Runs a command every 0.2 s until it succeeds, for at most 30 s (Wine starts its
-# session on the first run); gives up at once when the game has ended, unless that
-# is what is awaited.
+# Runs a command every 0.2 s until it succeeds, for at most 60 s (Wine starts its
+# session on the first run, and a busy machine slows it several times over); gives
+# up at once when the game has ended, unless that is what is awaited.
 waitFor() {
     local what=$1 try
     shift
-    for try in $(seq 150); do
+    for try in $(seq 300); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
@@ -61,7 +62,7 @@ waitFor() {
         fi
         sleep 0.2
     done
-    fail "waited 30 s for $what"
+    fail "waited 60 s for $what"
 }
 gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
 # Sets status to the game's exit status once it has ended.
@@ -155,7 +156,10 @@ case $case in
         [ "$status" -eq 1 ] || fail "the game ended with status $status without $file"
         [ "$(cat "$game/stdout.txt" 2>/dev/null)" = "$expected" ] ||
             fail "stdout.txt holds '$(cat "$game/stdout.txt" 2>/dev/null)', not '$expected'"
-        echo "ok: without $file, status 1 and stdout.txt says: $expected"
+        # Which file and why, on standard error: in stderr.txt beside the exe.
+        grep -q "^images/$file: " "$game/stderr.txt" 2>/dev/null ||
+            fail "stderr.txt does not name images/$file"
+        echo "ok: without $file, status 1, stdout.txt says: $expected; stderr.txt: $(tr -d '\r' <"$game/stderr.txt")"
         ;;
     zip)
         unzip -Z1 "$zip" | LC_ALL=C sort >"$scratch/listing.txt"

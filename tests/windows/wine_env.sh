@@ -3,7 +3,8 @@
 # No debugging chatter; no offer to fetch Mono or Gecko (a dialog that would wait
 # for a click) and no menu entries made in the home directory.
 quarvix_wine_env() {
-    export WINEPREFIX=$1
+    WINEPREFIX=$(realpath -m "$1")
+    export WINEPREFIX
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES='mscoree=;mshtml=;winemenubuilder.exe=d'
 }
