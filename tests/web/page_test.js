@@ -791,6 +791,16 @@ const cases = {
     await padButton(s, 8, false);
     await s.waitForState('ended', 5000);
     await expectEndText(s, 'You quit.');
+    // The bottom button plays again, and that press does not also leave the new title.
+    await padButton(s, 0, true);
+    const splash = await s.title();
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the press that played again also left the title');
+    await padButton(s, 0, false);
+    await sleep(100);  // a few polls of the pad see it let go
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after a new press of the bottom button', 5000);
+    await padButton(s, 0, false);
     s.expectNoConsoleErrors();
   },
 
