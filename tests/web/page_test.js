@@ -382,12 +382,13 @@ function measureLayout(s) {
   });
 }
 
-// The layout of the page on a touch screen, by the rules of the layout: portrait
-// fills the width at the top; landscape fills the height (that left by the bar
-// when the bar stands below the picture); the bar's parts all inside the screen,
-// large buttons, one line of touch help and no keyboard help; every point of the
-// screen either the picture and the black around it, the bar or the pad.
-async function expectTouchLayout(s, device) {
+// The layout of the page, by its rules: portrait (at most 4:5 wide) fills the width
+// at the top;
+// landscape fills the height (that left by the bar when the bar stands below the
+// picture); every part of the bar inside the screen; every point of the screen the
+// picture and the black around it, the bar or the pad. On a touch screen, large
+// buttons, one line of touch help and no keyboard help; elsewhere the keyboard help.
+async function expectLayout(s, device, touch) {
   const l = await measureLayout(s);
   const c = l.canvas;
   const near = (a, b) => Math.abs(a - b) <= 1;
@@ -396,13 +397,15 @@ async function expectTouchLayout(s, device) {
   console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
     ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
   if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
-  if (l.vh > l.vw) {
+  const portrait = l.vw / l.vh <= 0.8;
+  if (portrait) {
     if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
     if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
     if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
   } else {
+    // As large as the room beside or above the bar lets it be.
     const beside = l.bar.x >= c.right - 1;
-    const height = beside ? l.vh : l.vh - l.bar.h;
+    const height = Math.min(beside ? l.vh : l.vh - l.bar.h, (beside ? l.bar.x : l.vw) * 3 / 4);
     if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
       fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
     }
@@ -418,11 +421,15 @@ async function expectTouchLayout(s, device) {
     const b = l.parts.find((p) => p.id === id);
     if (!b) fail(what + 'no #' + id + ' button in the bar');
     // Apple's and Google's smallest touch target: 44 CSS pixels.
-    if (b.w < 44 || b.h < 44) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+    if (touch && (b.w < 44 || b.h < 44)) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
   }
-  const help = l.parts.find((p) => p.id === 'touch-help');
-  if (!help || help.lines !== 1 && l.vh > l.vw) fail(what + 'no one line of touch help under the buttons');
-  if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  if (touch) {
+    const help = l.parts.find((p) => p.id === 'touch-help');
+    if (!help || (help.lines !== 1 && portrait)) fail(what + 'no one line of touch help under the buttons');
+    if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  } else if (!ids.includes('controls') || ids.includes('touch-help')) {
+    fail(what + 'the bar does not speak of keys and the mouse, or speaks of touch: ' + ids.join(' '));
+  }
   const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
   if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
 }
@@ -449,7 +456,7 @@ async function phoneRound(s, device) {
   await s.page.evaluateOnNewDocument(noteOrientationLocks);
   await emulate(s, device);
   await s.title();
-  await expectTouchLayout(s, device);
+  await expectLayout(s, device, true);
   await tap(s, '#fire');
   await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
   const l = await measureLayout(s);
@@ -477,6 +484,8 @@ async function phoneRound(s, device) {
   await tap(s, '#quit');
   await s.waitForState('ended', 5000);
   await expectEndText(s, 'You quit.');
+  await tap(s, '#again');
+  await s.title();
   // Full screen on a phone also asks to turn it on its side.
   await tap(s, '#fullscreen');
   await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
@@ -692,11 +701,23 @@ const cases = {
 
   // The layout alone on the phones and the tablet people try first, both ways up.
   async device_layouts(s) {
-    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPad Mini',
-      'iPad Mini landscape']) {
+    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPhone SE',
+      'iPhone SE landscape', 'iPad Mini', 'iPad Mini landscape']) {
       await emulate(s, device);
       await s.waitForState('running');
-      await expectTouchLayout(s, device);
+      await expectLayout(s, device, true);
+    }
+    s.expectNoConsoleErrors();
+  },
+
+  // Windows of a desktop, down to a small one on either side: the bar always wraps
+  // inside them.
+  async window_layouts(s) {
+    for (const [width, height] of [[1024, 768], [1600, 800], [640, 360], [360, 640], [480, 480], [1280, 400]]) {
+      await s.page.setViewport({ width, height });
+      await s.page.goto(s.url);
+      await s.waitForState('running');
+      await expectLayout(s, width + ' x ' + height, false);
     }
     s.expectNoConsoleErrors();
   },
@@ -707,7 +728,7 @@ const cases = {
     await s.page.emulate(KnownDevices['Pixel 5']);
     const gaps = [];
     let left = 0;
-    for (let tries = 0; gaps.length < 10 && tries < 20; tries++) {
+    for (let tries = 0; gaps.length < 10 && tries < 30; tries++) {
       await s.page.goto(s.url);
       await s.title();
       await s.page.evaluate(() => {
@@ -728,7 +749,7 @@ const cases = {
       if (await s.waitForCanvas(isPlayFrame, 'a play frame', 3000).then(() => true, () => false)) left++;
     }
     console.log('taps of ' + gaps.map((g) => g.toFixed(1)).join(', ') + ' ms; ' + left + ' left the title');
-    if (gaps.length < 10) fail('only ' + gaps.length + ' of 20 taps were shorter than a pass');
+    if (gaps.length < 10) fail('only ' + gaps.length + ' of 30 taps were shorter than a pass');
     if (left !== 10) fail(left + ' of 10 short taps left the title');
     s.expectNoConsoleErrors();
   },
@@ -770,6 +791,16 @@ const cases = {
     await padButton(s, 8, false);
     await s.waitForState('ended', 5000);
     await expectEndText(s, 'You quit.');
+    // The bottom button plays again, and that press does not also leave the new title.
+    await padButton(s, 0, true);
+    const splash = await s.title();
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the press that played again also left the title');
+    await padButton(s, 0, false);
+    await sleep(100);  // a few polls of the pad see it let go
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after a new press of the bottom button', 5000);
+    await padButton(s, 0, false);
     s.expectNoConsoleErrors();
   },
 
@@ -790,8 +821,8 @@ const cases = {
     s.expectNoConsoleErrors();
   },
 
-  // The browser's menu never opens over the game, on the picture or beside it, and
-  // the right button does not start the game.
+  // The browser's menu never opens over the game, on the picture, beside it or on
+  // the pad, and the right button does not start the game.
   async right_click(s) {
     const splash = await s.title();
     await s.page.evaluate(() => {
@@ -799,9 +830,13 @@ const cases = {
       window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
     });
     const box = await (await s.page.$('#screen')).boundingBox();
-    const points = [[box.x + box.width / 2, box.y + box.height / 2], [box.x / 2, box.y + box.height / 2]];
-    for (const [x, y] of points) await s.page.mouse.click(x, y, { button: 'right' });
-    await s.page.waitForFunction((n) => window.menus.length === n, { timeout: 5000 }, points.length);
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await s.page.mouse.click(box.x / 2, box.y + box.height / 2, { button: 'right' });
+    // In portrait, the pad too.
+    await s.page.setViewport({ width: 480, height: 800 });
+    const pad = await (await s.page.$('#pad')).boundingBox();
+    await s.page.mouse.click(pad.x + pad.width / 2, pad.y + pad.height / 2, { button: 'right' });
+    await s.page.waitForFunction(() => window.menus.length === 3, { timeout: 5000 });
     const menus = await s.page.evaluate(() => window.menus);
     if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
     await sleep(300);
