@@ -9,7 +9,9 @@
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
+const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site.js');
+const { plainServer } = require('./network');
 
 const W = 640;
 const H = 480;
@@ -113,7 +115,10 @@ class Session {
 
   async close() {
     if (this.browser) await this.browser.close();
-    if (this.server) this.server.close();
+    if (this.server) {
+      this.server.close();
+      this.server.closeAllConnections();
+    }
   }
 
   state() {
@@ -193,6 +198,48 @@ class Session {
     return fs.readdirSync(this.downloads).filter((f) => !f.endsWith('.crdownload'));
   }
 
+  // Waits until the service worker is active and its cache holds every file of the
+  // site (each file of the site's folder but the worker itself) and nothing else,
+  // with no other version kept beside it; returns that cache's name. With `older`,
+  // waits for a cache other than that one.
+  async keptForOffline(older = null) {
+    const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
+    let last = null;
+    const until = Date.now() + 20000;
+    while (Date.now() < until) {
+      last = await this.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const names = (await caches.keys()).filter((n) => n.startsWith('quarvix-'));
+        const kept = {};
+        for (const name of names) {
+          kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+        }
+        return { active: !!(registration && registration.active && registration.active.state === 'activated'),
+          waiting: !!(registration && (registration.installing || registration.waiting)), kept };
+      });
+      const names = Object.keys(last.kept);
+      if (last.active && !last.waiting && names.length === 1 && names[0] !== older) {
+        const urls = last.kept[names[0]];
+        const own = urls.every((u) => u.startsWith(this.url));
+        const paths = urls.map((u) => new URL(u).pathname.slice(1)).sort();
+        if (!own || JSON.stringify(paths) !== JSON.stringify(files)) {
+          fail('the service worker keeps ' + JSON.stringify(urls) + ', not the site\'s ' + JSON.stringify(files));
+        }
+        return names[0];
+      }
+      await sleep(200);
+    }
+    fail('the service worker never kept one whole version of the site: ' + JSON.stringify(last));
+  }
+
+  // The network gone: the server stops and the browser is told it is offline.
+  async goOffline() {
+    this.server.close();
+    this.server.closeAllConnections();
+    this.server = null;
+    await this.page.setOfflineMode(true);
+  }
+
   expectNoConsoleErrors() {
     if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
   }
@@ -263,6 +310,65 @@ async function failingPicture(s, lines) {
     if (!shown.split('\n').includes(line)) fail('the page says "' + shown + '", without "' + line + '"');
   }
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
+}
+
+// Loads the site from a fresh profile over an emulated network (one of puppeteer's
+// PredefinedNetworkConditions) from Python's plain server. What was asked for until
+// the title showed must be at most 6 requests and 150 KB, and the title must show
+// within titleMs; the service worker's copy of the site afterwards must keep the
+// whole visit within 150 KB.
+async function firstLoad(s, network, titleMs) {
+  const server = await plainServer(s.site);
+  const context = await s.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => s.consoleErrors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
+    await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
+    // The title's first frame, seen by the page itself: the canvas no longer blank.
+    await page.evaluateOnNewDocument(() => {
+      const watch = () => {
+        const c = document.getElementById('screen');
+        if (c && document.body.dataset.state === 'running') {
+          const p = c.getContext('2d').getImageData(320, 240, 1, 1).data;
+          if (p[0] || p[1] || p[2]) {
+            window.titleShownAt = performance.timeOrigin + performance.now();
+            return;
+          }
+        }
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const started = Date.now();
+    page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 0 }).catch(() => {});
+    await page.waitForFunction(() => window.titleShownAt, { timeout: 4 * titleMs, polling: 100 });
+    const shownAt = await page.evaluate(() => window.titleShownAt);
+    const ms = shownAt - started;
+    const before = server.requests(shownAt);
+    const bytes = before.reduce((n, r) => n + r.bytes, 0);
+    const { page: ownPage, url } = s;
+    s.page = page;
+    s.url = server.url;
+    await s.title();
+    await s.keptForOffline();
+    s.page = ownPage;
+    s.url = url;
+    await sleep(500);
+    const all = server.requests();
+    const allBytes = all.reduce((n, r) => n + r.bytes, 0);
+    console.log(network + ': the title after ' + Math.round(ms) + ' ms; until then ' + before.length +
+      ' requests, ' + bytes + ' bytes (' + before.map((r) => r.path).join(' ') + '); with the service ' +
+      'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
+    if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
+    if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
+    if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
+    if (allBytes > 150000) fail('with the service worker\'s copy the first visit took ' + allBytes + ' bytes');
+    s.expectNoConsoleErrors();
+  } finally {
+    await context.close();
+    server.stop();
+  }
 }
 
 const cases = {
@@ -377,6 +483,52 @@ const cases = {
     await s.page.keyboard.up('ArrowLeft');
     if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
     s.expectNoConsoleErrors();
+  },
+
+  // After one visit the page loads and plays with no network at all.
+  async offline_reload(s) {
+    await s.title();
+    await s.keptForOffline();
+    await s.goOffline();
+    await s.page.reload();
+    await s.startPlay();
+    s.expectNoConsoleErrors();
+  },
+
+  // "Play again" fetches nothing: the network may be gone since the first run.
+  async play_again_offline(s) {
+    await s.startPlay();
+    await s.goOffline();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    await s.page.click('#again');
+    await s.startPlay();
+    s.expectNoConsoleErrors();
+  },
+
+  // A new version of the site, here a title of one colour, is what the next visit
+  // shows, and then the only version kept: also offline, the new title.
+  async new_version(s) {
+    const splash = sitePicture(s.site, 'splash.bmp');
+    await s.title();
+    const first = await s.keptForOffline();
+    s.site = siteWith(s.site, s.scratch, { 'splash.bmp': plainBmp(640, 480, 0x1c) }, 'site-2');
+    if (Buffer.compare(sitePicture(s.site, 'splash.bmp'), splash) === 0) fail('the new title is the old one');
+    await s.page.goto(s.url);
+    await s.title();
+    await s.keptForOffline(first);
+    await s.goOffline();
+    await s.page.reload();
+    await s.title();
+    s.expectNoConsoleErrors();
+  },
+
+  async first_load_fast_3g(s) {
+    await firstLoad(s, 'Fast 3G', 3000);
+  },
+
+  async first_load_slow_3g(s) {
+    await firstLoad(s, 'Slow 3G', 10000);
   },
 
   async missing_picture(s) {
