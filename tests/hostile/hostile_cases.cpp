@@ -65,6 +65,12 @@ std::vector<PictureFile> goodKinds() {
              l.coloursUsed = 16;
              return bmp::fileBytes(l);
          }()},
+        {"bits4_palette_counted",
+         [] {
+             bmp::Layout l = layout(40, 4);
+             l.coloursUsed = 16;
+             return bmp::fileBytes(l);
+         }()},
         {"bits24", good24()},
         {"bits24_top_down", bmp::fileBytes(layout(40, 24, -6))},
         {"bits8_top_down", bmp::fileBytes(layout(40, 8, -6))},
@@ -73,6 +79,7 @@ std::vector<PictureFile> goodKinds() {
         {"bits16_fields565", bitfields(40, 16, 0xF800, 0x07E0, 0x001F)},
         {"bits16_fields555", bitfields(40, 16, 0x7C00, 0x03E0, 0x001F)},
         {"bits32_fields", bitfields(40, 32, 0xFF0000, 0x00FF00, 0x0000FF)},
+        {"bits32_bgr_fields", bitfields(40, 32, 0x0000FF, 0x00FF00, 0xFF0000)},
         {"bits32_fields_top_down",
          [] {
              bmp::Layout l = fieldsLayout(40, 32, 0xFF0000, 0x00FF00, 0x0000FF);
@@ -82,6 +89,8 @@ std::vector<PictureFile> goodKinds() {
         {"core8", bmp::fileBytes(layout(12, 8))},
         {"core24", bmp::fileBytes(layout(12, 24))},
         {"core1", bmp::fileBytes(layout(12, 1))},
+        {"core4", bmp::fileBytes(layout(12, 4))},
+        {"v2_bits16_fields", bitfields(52, 16, 0xF800, 0x07E0, 0x001F)},
         // Paletted with a long header: the loader hands SDL a 40-byte header instead.
         {"v3_bits1", bmp::fileBytes(layout(56, 1))},
         {"v4_bits8", bmp::fileBytes(layout(108, 8))},
@@ -97,9 +106,12 @@ std::vector<PictureFile> goodKinds() {
         {"v4_bits24", bmp::fileBytes(layout(108, 24))},
         {"v4_bits16_rgb", bmp::fileBytes(layout(108, 16))},
         {"v4_bits32_fields", bitfields(108, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000)},
+        {"v4_rgba8888", bitfields(108, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF)},
         {"v5_bits24", bmp::fileBytes(layout(124, 24))},
+        {"v5_bits24_top_down", bmp::fileBytes(layout(124, 24, -6))},
         {"v5_bits32_rgb", bmp::fileBytes(layout(124, 32))},
         {"v5_bits16_fields", bitfields(124, 16, 0xF800, 0x07E0, 0x001F)},
+        {"v5_xrgb8888_no_alpha", bitfields(124, 32, 0xFF0000, 0x00FF00, 0x0000FF)},
         {"v5_bits32_half_alpha", halfAlpha()},
         {"v5_bits32_fields_top_down",
          [] {

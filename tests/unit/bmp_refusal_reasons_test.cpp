@@ -1,6 +1,6 @@
-// What a player is told about a refused picture: the loader prints the reason after
-// the file's path. (Each refused file's reason is a row of the shared table,
-// tests/hostile/hostile_cases.cpp, checked in checked_bmp_test.cpp.)
+// What a player is told about a refused picture file: the loader prints the reason
+// that the file's row of the shared table (tests/hostile/hostile_cases.cpp) gives,
+// after the file's path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,33 +9,30 @@
 #include <vector>
 
 #include "shell/checked_bmp.h"
-#include "tests/support/bmp_bytes.h"
+#include "tests/hostile/hostile_cases.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes picture(std::uint16_t bits, std::uint32_t compression = bmp::BI_RGB) {
-    bmp::Layout l;
-    l.bitsPerPixel = bits;
-    l.compression = compression;
-    return bmp::fileBytes(l);
-}
-
-// The line a player sees: the path, then the reason, on standard error.
+// The line a player sees for each refused file of the table, read from a file as the
+// game reads it: the path, then the row's reason, on standard error.
 TEST(RefusalReason, LoaderPrintsThePathAndTheReasonOnOneLine) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    const std::string path = ::testing::TempDir() + "quarvix-rle.bmp";
-    const Bytes rle = picture(8, bmp::BI_RLE8);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(rle.data(), 1, rle.size(), f), rle.size());
-    std::fclose(f);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(loadCheckedBmp(path.c_str()), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              path + ": run-length compressed BMP; save it uncompressed\n");
+    const std::string path = ::testing::TempDir() + "quarvix-refused.bmp";
+    for (const RefusedFile& row : refusedFiles()) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        // An empty file has no data pointer to hand to fwrite.
+        ASSERT_TRUE(row.bytes.empty() ||
+                    std::fwrite(row.bytes.data(), 1, row.bytes.size(), f) == row.bytes.size());
+        std::fclose(f);
+        ::testing::internal::CaptureStderr();
+        SDL_Surface* picture = loadCheckedBmp(path.c_str());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), path + ": " + row.reason + "\n")
+            << row.name;
+        EXPECT_EQ(picture, nullptr) << row.name;
+        SDL_FreeSurface(picture);
+    }
     std::remove(path.c_str());
 
     const std::string missing = ::testing::TempDir() + "quarvix-none/ship.bmp";

@@ -1,6 +1,7 @@
-// The BMP header check: every ordinary kind of picture passes, and every refused file
-// of the shared table (tests/hostile/hostile_cases.cpp), each a good header broken in
-// one field in a way either SDL library misreads, fails with its reason.
+// The BMP header check and the checked loader: every refused file of the shared table
+// (tests/hostile/hostile_cases.cpp), each a good header broken in one field in a way
+// either SDL library misreads, fails with its reason; the largest allowed picture
+// passes. (The table's good kinds are checked in hostile_table_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -44,77 +45,13 @@ bmp::Layout kind(std::uint32_t infoSize, std::uint16_t bits, std::int32_t height
     return l;
 }
 
-bmp::Layout fields(std::uint32_t infoSize, std::uint16_t bits, std::uint32_t r, std::uint32_t g,
-                   std::uint32_t b, std::uint32_t a = 0, std::int32_t height = 5) {
-    bmp::Layout l = kind(infoSize, bits, height);
-    l.compression = bmp::BI_BITFIELDS;
-    l.masks[0] = r;
-    l.masks[1] = g;
-    l.masks[2] = b;
-    l.masks[3] = a;
-    return l;
-}
-
-struct GoodCase {
-    const char* name;
-    bmp::Layout layout;
-};
-
-// Test names carry the case's name; gtest would print the bytes of the layout.
-void PrintTo(const GoodCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class OrdinaryBmp : public ::testing::TestWithParam<GoodCase> {};
-
-TEST_P(OrdinaryBmp, IsAccepted) {
-    EXPECT_TRUE(wellFormed(bmp::fileBytes(GetParam().layout)));
-}
-
-bmp::Layout fewColours() {
-    bmp::Layout l = kind(40, 8);
-    l.coloursUsed = 3;
-    return l;
-}
-
-bmp::Layout fullPaletteCounted() {
-    bmp::Layout l = kind(40, 4);
-    l.coloursUsed = 16;
-    return l;
-}
-
-bmp::Layout largest() {
+// The largest picture allowed, a square of MAX_BMP_SIDE; every other ordinary kind
+// is a row of the shared table, checked in hostile_table_test.cpp.
+TEST(BmpHeaderIsWellFormed, TakesTheLargestAllowedSides) {
     bmp::Layout l = kind(40, 8, -MAX_BMP_SIDE);
     l.width = MAX_BMP_SIDE;
-    return l;
+    EXPECT_TRUE(wellFormed(bmp::fileBytes(l)));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, OrdinaryBmp,
-    ::testing::Values(
-        GoodCase{"bits1", kind(40, 1)}, GoodCase{"bits4", kind(40, 4)},
-        GoodCase{"bits8", kind(40, 8)}, GoodCase{"bits24", kind(40, 24)},
-        GoodCase{"bits16_rgb", kind(40, 16)}, GoodCase{"bits32_rgb", kind(40, 32)},
-        GoodCase{"bits8_few_colours", fewColours()},
-        GoodCase{"bits4_palette_counted", fullPaletteCounted()},
-        GoodCase{"bits8_top_down", kind(40, 8, -5)}, GoodCase{"bits24_top_down", kind(40, 24, -5)},
-        GoodCase{"bits16_565", fields(40, 16, 0xF800, 0x07E0, 0x001F)},
-        GoodCase{"bits16_555", fields(40, 16, 0x7C00, 0x03E0, 0x001F)},
-        GoodCase{"bits32_fields", fields(40, 32, 0xFF0000, 0xFF00, 0xFF)},
-        GoodCase{"bits32_fields_top_down", fields(40, 32, 0xFF0000, 0xFF00, 0xFF, 0, -5)},
-        GoodCase{"bits32_bgr_fields", fields(40, 32, 0xFF, 0xFF00, 0xFF0000)},
-        GoodCase{"core1", kind(12, 1)}, GoodCase{"core4", kind(12, 4)},
-        GoodCase{"core8", kind(12, 8)}, GoodCase{"core24", kind(12, 24)},
-        GoodCase{"v2_bits16_fields", fields(52, 16, 0xF800, 0x07E0, 0x001F)},
-        GoodCase{"v3_argb4444", fields(56, 16, 0x0F00, 0x00F0, 0x000F, 0xF000)},
-        GoodCase{"v3_argb8888", fields(56, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)},
-        GoodCase{"v4_bits24", kind(108, 24)}, GoodCase{"v4_bits16_rgb", kind(108, 16)},
-        GoodCase{"v4_rgba8888", fields(108, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF)},
-        GoodCase{"v5_bits24_top_down", kind(124, 24, -5)}, GoodCase{"v5_bits32_rgb", kind(124, 32)},
-        GoodCase{"v5_xrgb8888_no_alpha", fields(124, 32, 0xFF0000, 0xFF00, 0xFF)},
-        GoodCase{"v5_rgb565", fields(124, 16, 0xF800, 0x07E0, 0x001F)},
-        GoodCase{"largest_allowed", largest()}),
-    [](const ::testing::TestParamInfo<GoodCase>& param) { return std::string(param.param.name); });
 
 const bmp::Layout RGB24 = kind(40, 24);
 

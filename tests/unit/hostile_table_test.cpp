@@ -1,9 +1,11 @@
 // The good kinds of the hostile picture files: the hostile runs hand each row to the
-// real binary on both libraries; here each row goes straight to the checked loader,
-// so a row that the loader gets wrong fails in a unit test, with the row's name,
-// before any binary runs. (The refused rows are checked in checked_bmp_test.cpp.)
+// real binary on both libraries; here each row goes straight to the header check (as
+// the loader calls it, with at most 138 header bytes) and the checked loader, so a
+// row that either gets wrong fails in a unit test, with the row's name, before any
+// binary runs. (The refused rows are checked in checked_bmp_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,7 +37,10 @@ class HostileRow : public ::testing::TestWithParam<PictureFile> {
 
 using GoodKind = HostileRow;
 
-TEST_P(GoodKind, Loads) {
+TEST_P(GoodKind, PassesTheHeaderCheckAndLoads) {
+    const std::vector<std::uint8_t>& bytes = GetParam().bytes;
+    EXPECT_TRUE(bmpHeaderIsWellFormed(bytes.data(), std::min<std::size_t>(bytes.size(), 138),
+                                      static_cast<long>(bytes.size())));
     std::string why;
     SDL_Surface* picture = load(&why);
     ASSERT_NE(picture, nullptr) << why;
