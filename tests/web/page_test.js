@@ -9,10 +9,15 @@
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
+const { launchFirefox } = require('./firefox');
+const { launchWebKit, errorRecorder } = require('./webkit');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site.js');
 const { plainServer } = require('./network');
 
+// The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
+// "Space", and the value gives the same key events in every engine.
+const SPACE = ' ';
 const W = 640;
 const H = 480;
 
@@ -98,17 +103,28 @@ class Session {
     this.consoleErrors = [];
   }
 
+  // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
+  // firefox or webkit) on a page of the site.
   async open() {
-    this.server = await serve(() => this.site);
-    this.browser = await launchChromium(this.scratch);
-    this.page = await this.browser.newPage();
-    this.page.setDefaultTimeout(20000);
-    this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
-    this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    this.server = await serve(() => this.site, this.engine === 'webkit' ? errorRecorder : '');
+    if (this.engine === 'webkit') {
+      this.browser = await launchWebKit(this.scratch, this.downloads);
+      this.page = this.browser.page;
+    } else {
+      this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
+        : await launchChromium(this.scratch);
+      this.page = await this.browser.newPage();
+      this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
+      this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    }
+    this.page.setDefaultTimeout(20000);
+    if (this.engine === 'chromium') {
+      const cdp = await this.page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    }
     this.url = 'http://127.0.0.1:' + this.server.address().port + '/';
     await this.page.goto(this.url);
   }
@@ -166,9 +182,9 @@ class Session {
   // Holds space until the frames are play frames: mostly black, unlike the title.
   async startPlay() {
     await this.title();
-    await this.page.keyboard.down('Space');
+    await this.page.keyboard.down(SPACE);
     await this.waitForCanvas(isPlayFrame, 'a play frame');
-    await this.page.keyboard.up('Space');
+    await this.page.keyboard.up(SPACE);
   }
 
   async ship() {
@@ -187,15 +203,31 @@ class Session {
     const until = Date.now() + ms;
     while (Date.now() < until) {
       const done = this.downloaded();
-      if (done.length >= count) return done.sort().map((f) => path.join(this.downloads, f));
+      if (done.length >= count) return done;
       await sleep(100);
     }
     fail('no download of screenshot number ' + count);
   }
 
-  // Finished downloads, each named by the browser with a fresh id.
+  // The finished downloads in the order they came, each moved out of the browser's
+  // way once whole (a BMP as long as its header says, not a part file): Chromium
+  // names each with a fresh id, Firefox numbers repeated names, WebKit writes over
+  // the file.
   downloaded() {
-    return fs.readdirSync(this.downloads).filter((f) => !f.endsWith('.crdownload'));
+    if (!this.taken) this.taken = [];
+    const whole = (file) => {
+      const bytes = fs.readFileSync(file);
+      return bytes.length >= 6 && bytes.toString('latin1', 0, 2) === 'BM' && bytes.readUInt32LE(2) === bytes.length;
+    };
+    const files = fs.readdirSync(this.downloads).map((f) => path.join(this.downloads, f))
+      .filter((f) => !/\.(crdownload|part)$/.test(f) && fs.statSync(f).isFile() && whole(f))
+      .sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs);
+    for (const file of files) {
+      const kept = path.join(this.scratch, 'download-' + (this.taken.length + 1) + '.bmp');
+      fs.renameSync(file, kept);
+      this.taken.push(kept);
+    }
+    return [...this.taken];
   }
 
   // Waits until the service worker is active and its cache holds every file of the
@@ -240,7 +272,8 @@ class Session {
     await this.page.setOfflineMode(true);
   }
 
-  expectNoConsoleErrors() {
+  async expectNoConsoleErrors() {
+    if (this.engine === 'webkit') this.consoleErrors.push(...await this.page.errors());
     if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
   }
 }
@@ -364,7 +397,7 @@ async function firstLoad(s, network, titleMs) {
     if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
     if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
     if (allBytes > 150000) fail('with the service worker\'s copy the first visit took ' + allBytes + ' bytes');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   } finally {
     await context.close();
     server.stop();
@@ -374,7 +407,7 @@ async function firstLoad(s, network, titleMs) {
 const cases = {
   async title_and_start(s) {
     await s.startPlay();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_keys(s) {
@@ -382,7 +415,7 @@ const cases = {
     await steer(s, 'ArrowLeft', (a, b) => b.x < a.x - 40 && b.y === a.y);
     await steer(s, 'ArrowUp', (a, b) => b.y < a.y - 40 && b.x === a.x);
     await steer(s, 'ArrowRight', (a, b) => b.x > a.x + 40 && b.y === a.y);
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_mouse(s) {
@@ -407,7 +440,7 @@ const cases = {
     if (!before || !after || !(after.x < before.x - 40)) {
       fail('locked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async keeps_answering(s) {
@@ -431,7 +464,7 @@ const cases = {
     console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
     if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
     if (slowest > 500) fail('the page took ' + slowest + ' ms to answer');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async screenshot_download(s) {
@@ -455,7 +488,7 @@ const cases = {
     const second = decodeBmp(fs.readFileSync(files.find((f) => f !== first)));
     if (!isPlayFrame(second.pixels)) fail('the screenshot in play shows no play frame');
     if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('F5 reloaded the page');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async escape_and_play_again(s) {
@@ -470,7 +503,7 @@ const cases = {
     await s.page.click('#again');
     await s.startPlay();
     if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async game_over(s) {
@@ -482,7 +515,7 @@ const cases = {
     await s.waitForState('ended', 60000);
     await s.page.keyboard.up('ArrowLeft');
     if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // After one visit the page loads and plays with no network at all.
@@ -492,7 +525,7 @@ const cases = {
     await s.goOffline();
     await s.page.reload();
     await s.startPlay();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // "Play again" fetches nothing: the network may be gone since the first run.
@@ -503,7 +536,7 @@ const cases = {
     await s.waitForState('ended', 5000);
     await s.page.click('#again');
     await s.startPlay();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // A new version of the site, here a title of one colour, is what the next visit
@@ -520,7 +553,7 @@ const cases = {
     await s.goOffline();
     await s.page.reload();
     await s.title();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async first_load_fast_3g(s) {
@@ -535,7 +568,7 @@ const cases = {
     s.site = siteWith(s.site, s.scratch, { 'enemy.bmp': null });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ["Can't load enemy image!"]);
   },
 
@@ -547,7 +580,7 @@ const cases = {
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ['images/nums.bmp: damaged BMP header (colour planes other than 1); save it again',
       "Can't load number image!"]);
   },
