@@ -36,8 +36,9 @@ QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth
 # The fuzz build (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
 # The browser build needs node and npm: Debian's, unless another node is on PATH
-# (nodesource's brings its own npm and conflicts with Debian's npm package).
-QUARVIX_WEB_PACKAGES=(emscripten python3)
+# (nodesource's brings its own npm and conflicts with Debian's npm package); and for
+# SDL 1.2 from Debian's source package, dpkg-source (dpkg-dev) and make.
+QUARVIX_WEB_PACKAGES=(emscripten python3 dpkg-dev make)
 command -v node >/dev/null || QUARVIX_WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null || QUARVIX_WEB_PACKAGES+=(npm)
 QUARVIX_TEST_PACKAGES+=("${QUARVIX_WEB_PACKAGES[@]}")

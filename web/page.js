@@ -1,7 +1,8 @@
 // The page around the game: fetches the site once, starts each run as a fresh
 // instance of the game with the pictures in its file system, shows the loading state
 // and fatal messages, offers F5's screenshots as downloads, locks the pointer on a
-// click, goes full screen, and offers another run after the end without a reload.
+// click, goes full screen, says how a run ended and with what score, and offers
+// another run after the end without a reload.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -15,6 +16,34 @@
   function show(text) {
     message.textContent = text;
     overlay.hidden = false;
+  }
+
+  // Status 0 ends a run in two ways: the last life lost, or the player's Escape.
+  function endText(score, lives) {
+    if (score < 0) return 'You quit.';
+    return (lives <= 0 ? 'Game over.' : 'You quit.') + ' Score ' + score + '.';
+  }
+
+  // Browsers may refuse the lock (Firefox does in some states, some by promise,
+  // some by event); the mouse then steers by its unlocked motion.
+  function lockPointer() {
+    try {
+      const asked = canvas.requestPointerLock();
+      if (asked && typeof asked.catch === 'function') asked.catch(() => {});
+    } catch (e) {
+      // Refused at once: as above.
+    }
+  }
+
+  // Phones play the game on their side; only some browsers let a page turn them.
+  function turnPhone() {
+    const phone = matchMedia('(pointer: coarse)').matches && Math.min(screen.width, screen.height) < 600;
+    if (!phone || !screen.orientation || !screen.orientation.lock) return;
+    try {
+      screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) {
+      // Not allowed here.
+    }
   }
 
   function fail(text) {
@@ -175,7 +204,8 @@
         run._quarvixExited(status);
         throw toThrow;
       },
-      onRunEnded: (status, delayMs) => {
+      // score and lives are the ship's at the end; score -1 when play never began.
+      onRunEnded: (status, delayMs, score, lives) => {
         setTimeout(() => {
           if (document.pointerLockElement) document.exitPointerLock();
           const said = output.filter((line) => line.trim() !== '').join('\n');
@@ -184,7 +214,7 @@
             return;
           }
           document.body.dataset.state = 'ended';
-          show('The run has ended.');
+          show(endText(score, lives));
           again.hidden = false;
           again.focus();
         }, delayMs);
@@ -216,15 +246,23 @@
   document.body.dataset.state = 'loading';
   canvas.addEventListener('click', () => {
     if (document.body.dataset.state === 'running' && !document.pointerLockElement) {
-      canvas.requestPointerLock();
+      lockPointer();
     }
   });
+  // No browser menu over the game: the right button is the game's to ignore.
+  document.getElementById('stage').addEventListener('contextmenu', (event) => event.preventDefault());
   again.addEventListener('click', playAgain);
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  const fullscreen = document.getElementById('fullscreen');
+  // iPhones' browsers offer full screen to videos only.
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', () => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      document.documentElement.requestFullscreen().then(() => canvas.focus(), () => {});
+      document.documentElement.requestFullscreen().then(() => {
+        canvas.focus();
+        turnPhone();
+      }, () => {});
     }
   });
   window.addEventListener('error', (event) => fail(String(event.message)));

@@ -6,11 +6,15 @@
 //                         plain server compresses nothing; the name tells no server
 //                         to send it as an encoding)
 //   sw.js                 the service worker, with this version's files and hashes
+//   sdl-COPYING.txt       the licence of the SDL 1.2 inside (the LGPL 2.1), and
+//   sdl-copyright.txt     Debian's copyright file of its source package, which names
+//                         the package and version it was built from on its first line
 //   quarvix.webmanifest   the web app manifest, and its icons icon-SIZE.png
 // Run by web/build:
-//   node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR
+//   node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE
 // ENGINE_DIR holds quarvix.js and quarvix.wasm, IMAGES_DIR the BMP pictures, ICON_DIR
-// the icons icon-SIZE.png that tools/icon made. The page tests require this file to
+// the icons icon-SIZE.png that tools/icon made, SDL_SOURCE the unpacked SDL source
+// package and SDL_PACKAGE its name and version ("libsdl1.2 1.2.15+dfsg2-8"). The page tests require this file to
 // make changed versions of a site the same way.
 'use strict';
 const crypto = require('crypto');
@@ -126,8 +130,8 @@ function sha256(bytes) {
 
 // index.html with each local style sheet and script written into it, and a preload
 // of the pack, so the page is one request and the pack starts at once.
-function inlinePage(webDir, packUrl) {
-  let html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+function inlinePage(webDir, packUrl, sdlPackage) {
+  let html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const local = (href) => {
     if (/^[a-z]+:|^\/\//i.test(href)) return null;
     return fs.readFileSync(path.join(webDir, href), 'utf8');
@@ -148,19 +152,24 @@ function inlinePage(webDir, packUrl) {
   return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');
 }
 
+const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
+
 // Writes the whole site into out: engine {js, wasm} bytes, images
-// [name, bytes] pairs, icons {size: png bytes}. Returns {version, files}. Other
-// files in out are left alone (out may be a folder of the host's own).
-function makeSite({ webDir, out, engine, images, icons }) {
+// [name, bytes] pairs, icons {size: png bytes}, sdl {package: its name and version,
+// copying, copyright: bytes}. Returns {version, files}. Other files in out are left
+// alone (out may be a folder of the host's own).
+function makeSite({ webDir, out, engine, images, icons, sdl }) {
   const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
     ...images.map(([name, bytes]) => ['images/' + name, bytes])]);
   const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
   const files = new Map([
-    ['index.html', Buffer.from(inlinePage(webDir, packUrl))],
+    ['index.html', Buffer.from(inlinePage(webDir, packUrl, sdl.package))],
     [PACK, pack],
     ['quarvix.webmanifest', fs.readFileSync(path.join(webDir, 'quarvix.webmanifest'))],
   ]);
   for (const size of ICON_SIZES) files.set('icon-' + size + '.png', compressPng(icons[size]));
+  files.set('sdl-COPYING.txt', sdl.copying);
+  files.set('sdl-copyright.txt', Buffer.concat([Buffer.from(SDL_COPYRIGHT_HEAD + sdl.package + '.\n\n'), sdl.copyright]));
   // What the service worker keeps: each file's address as the page asks for it.
   const kept = {};
   for (const [name, bytes] of files) kept[name === PACK ? packUrl : name] = sha256(bytes);
@@ -176,7 +185,7 @@ function makeSite({ webDir, out, engine, images, icons }) {
   return { version, files: kept };
 }
 
-// What a site made by makeSite holds: its engine, pictures and icons.
+// What a site made by makeSite holds: its engine, pictures, icons and SDL's licence.
 function readSite(site) {
   const engine = {};
   const images = [];
@@ -187,15 +196,19 @@ function readSite(site) {
   }
   const icons = {};
   for (const size of ICON_SIZES) icons[size] = fs.readFileSync(path.join(site, 'icon-' + size + '.png'));
-  return { engine, images, icons };
+  const copyright = fs.readFileSync(path.join(site, 'sdl-copyright.txt'));
+  const head = copyright.indexOf('\n\n');
+  const sdl = { package: copyright.toString('utf8', SDL_COPYRIGHT_HEAD.length, head - 1),
+    copying: fs.readFileSync(path.join(site, 'sdl-COPYING.txt')), copyright: copyright.subarray(head + 2) };
+  return { engine, images, icons, sdl };
 }
 
 module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
 
 if (require.main === module) {
-  const [out, engineDir, imagesDir, iconDir] = process.argv.slice(2);
-  if (!iconDir) {
-    console.error('usage: node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR');
+  const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
+  if (!sdlPackage) {
+    console.error('usage: node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE');
     process.exit(2);
   }
   const images = fs.readdirSync(imagesDir).filter((f) => f.endsWith('.bmp')).sort()
@@ -205,6 +218,8 @@ if (require.main === module) {
   const { version } = makeSite({ webDir: __dirname, out,
     engine: { js: fs.readFileSync(path.join(engineDir, 'quarvix.js')),
       wasm: fs.readFileSync(path.join(engineDir, 'quarvix.wasm')) },
-    images, icons });
+    images, icons,
+    sdl: { package: sdlPackage, copying: fs.readFileSync(path.join(sdlSource, 'COPYING')),
+      copyright: fs.readFileSync(path.join(sdlSource, 'debian', 'copyright')) } });
   console.log('site version ' + version + ' in ' + out);
 }

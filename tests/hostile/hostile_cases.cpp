@@ -158,6 +158,10 @@ Break masks(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
         bmp::putU32(f, bmp::OFF_MASKS + 8, b);
     };
 }
+// The same picture, written anew in another layout.
+Break encodedAs(const bmp::Layout& l) {
+    return [l](Bytes& b) { b = bmp::fileBytes(l); };
+}
 Break replaceBy(const std::string& text) {
     return [text](Bytes& b) { b.assign(text.begin(), text.end()); };
 }
@@ -279,9 +283,10 @@ std::vector<RefusedFile> refusedFiles() {
             "save it again as a plain BMP"),
         refused("pixel_offset_in_palette", pal8, set32(bmp::OFF_PIXEL_OFFSET, 54 + 16),
                 "pixels overlapping its header or palette; save it again"),
-        refused("rle8", pal8, set32(bmp::OFF_COMPRESSION, bmp::BI_RLE8),
+        // Whole run-length files, as a paint program saves them: classic SDL reads them.
+        refused("rle8", pal8, encodedAs(layout(40, 8, 6, bmp::BI_RLE8)),
                 "run-length compressed BMP; save it uncompressed"),
-        refused("rle4", pal4, set32(bmp::OFF_COMPRESSION, bmp::BI_RLE4),
+        refused("rle4", pal4, encodedAs(layout(40, 4, 6, bmp::BI_RLE4)),
                 "run-length compressed BMP; save it uncompressed"),
         refused("rle8_on_24_bits", rgb24, set32(bmp::OFF_COMPRESSION, bmp::BI_RLE8),
                 "run-length compressed BMP; save it uncompressed"),

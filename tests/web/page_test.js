@@ -8,6 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
 const { launchFirefox } = require('./firefox');
 const { launchWebKit, errorRecorder } = require('./webkit');
@@ -284,9 +285,10 @@ function isPlayFrame(c) {
   return black > 0.9 * W * H;
 }
 
-// Where a picture (its colour key, magenta, left out) sits wholly in the lower half.
-function findPicture(c, pic) {
-  for (let y = H / 2; y <= H - pic.h; y++) {
+// Where a picture (its colour key, magenta, left out) sits wholly below row top (by
+// default in the lower half, the ship's).
+function findPicture(c, pic, top = H / 2) {
+  for (let y = top; y <= H - pic.h; y++) {
     for (let x = 0; x <= W - pic.w; x++) {
       let match = true;
       for (let v = 0; v < pic.h && match; v += 1) {
@@ -315,13 +317,13 @@ function sitePicture(site, name) {
 function siteWith(site, scratch, changes, folder = 'site') {
   const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  const { engine, images, icons } = readSite(site);
+  const { engine, images, icons, sdl } = readSite(site);
   const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
     .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
     if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
-  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons });
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons, sdl });
   return copy;
 }
 
@@ -402,6 +404,271 @@ async function firstLoad(s, network, titleMs) {
     await context.close();
     server.stop();
   }
+}
+
+// ---- phones, tablets, pads and the end of a run ----
+
+// The number the head-up display shows from column x0 on, read by the digit sheet's
+// rules: the glyph of digit d is the sheet's columns 5d to 5d + width / 10 - 1, its
+// magenta transparent; characters 5 pixels apart, top edge on row 5. Null when no
+// digit stands at x0. Of two glyphs that both fit, the one with more pixels is it.
+function hudNumber(c, nums, x0) {
+  const cell = Math.floor(nums.w / 10);
+  let text = '';
+  for (let i = 0; x0 + 5 * i + cell <= W; i++) {
+    let best = -1;
+    let bestPixels = 0;
+    for (let d = 0; d < 10; d++) {
+      let pixels = 0;
+      let fits = true;
+      for (let v = 0; v < nums.h && fits; v++) {
+        for (let u = 0; u < cell; u++) {
+          const p = nums.pixels[v * nums.w + 5 * d + u];
+          if (p[0] === 255 && p[1] === 0 && p[2] === 255) continue;
+          const q = c[(5 + v) * W + x0 + 5 * i + u];
+          if (q[0] !== p[0] || q[1] !== p[1] || q[2] !== p[2]) { fits = false; break; }
+          pixels++;
+        }
+      }
+      if (fits && pixels > bestPixels) { best = d; bestPixels = pixels; }
+    }
+    if (best < 0) break;
+    text += best;
+  }
+  return text === '' ? null : Number(text);
+}
+
+// A site's picture, decoded once: the canvas is read against it many times.
+const decoded = new Map();
+function decodedPicture(site, name) {
+  const key = site + '\0' + name;
+  if (!decoded.has(key)) decoded.set(key, decodeBmp(sitePicture(site, name)));
+  return decoded.get(key);
+}
+
+// The score on the display: its number starts 50 pixels from the right edge.
+function hudScore(s, c) {
+  return hudNumber(c, decodedPicture(s.site, 'nums.bmp'), W - 50);
+}
+
+async function endText(s) {
+  return s.page.$eval('#message', (e) => e.textContent);
+}
+
+// The page of a run that has ended says how, with the score of its last frame.
+async function expectEndText(s, words) {
+  const score = hudScore(s, await s.canvas());
+  if (score === null) fail('no score on the last frame');
+  const text = await endText(s);
+  if (text !== words + ' Score ' + score + '.') fail('the end says "' + text + '"; the HUD showed ' + score);
+  return score;
+}
+
+// Fires (space held) until the HUD shows points; a bullet as wide as the display
+// (wideBullet) hits whatever falls.
+async function scoreSome(s) {
+  await s.page.keyboard.down(SPACE);
+  await s.waitForCanvas((c) => hudScore(s, c) > 0, 'points on the HUD', 30000);
+  await s.page.keyboard.up(SPACE);
+}
+
+const wideBullet = () => plainBmp(600, 6, 0xff);
+
+async function emulate(s, device) {
+  if (!KnownDevices[device]) fail('puppeteer knows no device "' + device + '"');
+  await s.page.emulate(KnownDevices[device]);
+  await s.page.goto(s.url);
+}
+
+// Where the page's parts stand, and what a finger finds on a grid over the screen.
+function measureLayout(s) {
+  return s.page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height, right: r.right, bottom: r.bottom };
+    };
+    const shown = (e) => e.getClientRects().length > 0;
+    const bar = document.getElementById('bar');
+    const parts = [...bar.querySelectorAll('button, p, a')].filter(shown).map((e) => {
+      const b = box(e);
+      b.id = e.id;
+      b.lines = e.tagName === 'P' ? Math.round(b.h / parseFloat(getComputedStyle(e).lineHeight)) : 0;
+      return b;
+    });
+    const found = {};
+    for (let i = 0; i < 24; i++) {
+      for (let j = 0; j < 24; j++) {
+        const e = document.elementFromPoint((i + 0.5) * innerWidth / 24, (j + 0.5) * innerHeight / 24);
+        const area = e && e.closest('#stage, #pad, #bar');
+        const name = area ? area.id : String(e && (e.id || e.tagName));
+        found[name] = (found[name] || 0) + 1;
+      }
+    }
+    return { vw: innerWidth, vh: innerHeight, canvas: box(document.getElementById('screen')), bar: box(bar),
+      overflows: bar.scrollWidth > bar.clientWidth + 1 || bar.scrollHeight > bar.clientHeight + 1, parts, found };
+  });
+}
+
+// The layout of the page on a touch screen, by the rules of the layout: portrait
+// fills the width at the top; landscape fills the height (that left by the bar
+// when the bar stands below the picture); the bar's parts all inside the screen,
+// large buttons, one line of touch help and no keyboard help; every point of the
+// screen either the picture and the black around it, the bar or the pad.
+async function expectTouchLayout(s, device) {
+  const l = await measureLayout(s);
+  const c = l.canvas;
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  const what = device + ': ';
+  const share = (c.w * c.h) / (l.vw * l.vh);
+  console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
+    ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
+  if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
+  if (l.vh > l.vw) {
+    if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
+    if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
+    if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
+  } else {
+    const beside = l.bar.x >= c.right - 1;
+    const height = beside ? l.vh : l.vh - l.bar.h;
+    if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
+      fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
+    }
+  }
+  if (l.overflows) fail(what + 'the bar overflows');
+  for (const p of l.parts) {
+    if (p.x < -0.5 || p.y < -0.5 || p.right > l.vw + 0.5 || p.bottom > l.vh + 0.5) {
+      fail(what + '#' + p.id + ' is not inside the screen: ' + JSON.stringify(p));
+    }
+  }
+  const ids = l.parts.map((p) => p.id);
+  for (const id of ['fire', 'snap', 'quit', 'fullscreen']) {
+    const b = l.parts.find((p) => p.id === id);
+    if (!b) fail(what + 'no #' + id + ' button in the bar');
+    // Apple's and Google's smallest touch target: 44 CSS pixels.
+    if (b.w < 44 || b.h < 44) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+  }
+  const help = l.parts.find((p) => p.id === 'touch-help');
+  if (!help || help.lines !== 1 && l.vh > l.vw) fail(what + 'no one line of touch help under the buttons');
+  if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
+  if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
+}
+
+async function centreOf(s, selector) {
+  const box = await (await s.page.$(selector)).boundingBox();
+  if (!box) fail(selector + ' is not shown');
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function tap(s, selector) {
+  const p = await centreOf(s, selector);
+  await s.page.touchscreen.tap(p.x, p.y);
+}
+
+function findBullet(s, c) {
+  return findPicture(c, decodedPicture(s.site, 'bullet1.bmp'), 0);
+}
+
+// A phone's whole round: the layout, a tap on Fire / Start, a finger dragged on the
+// pad (or on the picture) steering and holding fire, the Screenshot, Quit and Full
+// screen buttons.
+async function phoneRound(s, device) {
+  await s.page.evaluateOnNewDocument(noteOrientationLocks);
+  await emulate(s, device);
+  await s.title();
+  await expectTouchLayout(s, device);
+  await tap(s, '#fire');
+  await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
+  const l = await measureLayout(s);
+  // In portrait the pad below the bar; in landscape the picture itself.
+  const from = l.vh > l.vw ? { x: l.vw * 0.75, y: (l.bar.bottom + l.vh) / 2 }
+    : { x: l.canvas.x + l.canvas.w * 0.75, y: l.canvas.y + l.canvas.h / 2 };
+  const before = await s.ship();
+  if (!before) fail('no ship on the display');
+  const finger = await s.page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 25; i++) {
+    await finger.move(from.x - 4 * i, from.y);
+    await sleep(40);
+  }
+  await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet while the finger rests', 3000);
+  await finger.end();
+  await sleep(120);
+  const after = await s.ship();
+  if (!after || !(after.x < before.x - 40) || after.y !== before.y) {
+    fail('a finger dragged left moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+  await tap(s, '#snap');
+  const [file] = await s.waitForDownload(1);
+  const shot = decodeBmp(fs.readFileSync(file));
+  if (shot.w !== W || shot.h !== H || !isPlayFrame(shot.pixels)) fail('the Screenshot button saved no play frame');
+  await tap(s, '#quit');
+  await s.waitForState('ended', 5000);
+  await expectEndText(s, 'You quit.');
+  // Full screen on a phone also asks to turn it on its side.
+  await tap(s, '#fullscreen');
+  await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await s.page.waitForFunction(() => window.orientationsAsked.length > 0, { timeout: 5000 });
+  const asked = await s.page.evaluate(() => window.orientationsAsked);
+  if (asked.join() !== 'landscape') fail('Full screen asked for the orientations ' + JSON.stringify(asked));
+  await s.expectNoConsoleErrors();
+}
+
+// Notes every orientation the page asks for, in window.orientationsAsked, and lets
+// the browser answer as it would.
+function noteOrientationLocks() {
+  window.orientationsAsked = [];
+  const lock = screen.orientation.lock.bind(screen.orientation);
+  screen.orientation.lock = (o) => {
+    window.orientationsAsked.push(o);
+    return lock(o);
+  };
+}
+
+// The stand-in pad of the Gamepad test: navigator.getGamepads answers with it once
+// window.testPadPlugged is set. Buttons and axes as the standard mapping has them.
+function stubGamepads() {
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  window.testPad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+  window.testPadPlugged = false;
+  navigator.getGamepads = () => [window.testPadPlugged ? window.testPad : null, null, null, null];
+}
+
+async function padButton(s, index, pressed) {
+  await s.page.evaluate((i, on) => {
+    window.testPad.buttons[i].pressed = on;
+    window.testPad.buttons[i].value = on ? 1 : 0;
+  }, index, pressed);
+}
+
+async function padStick(s, x, y) {
+  await s.page.evaluate((ax, ay) => { window.testPad.axes[0] = ax; window.testPad.axes[1] = ay; }, x, y);
+}
+
+// Steers for 600 ms by whatever `press` and `release` do; `expect` judges the move.
+async function steerBy(s, what, press, release, expect) {
+  const before = await s.ship();
+  if (!before) fail('no ship on the display');
+  await press();
+  await sleep(600);
+  await release();
+  await sleep(120);
+  const after = await s.ship();
+  if (!after || !expect(before, after)) {
+    fail(what + ' moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+}
+
+// A stand-in for a browser that refuses the pointer lock, in the three ways
+// browsers do: a rejected promise, an exception, or nothing but pointerlockerror.
+function refusePointerLock() {
+  Element.prototype.requestPointerLock = function () {
+    window.lockRequests = (window.lockRequests || 0) + 1;
+    setTimeout(() => document.dispatchEvent(new Event('pointerlockerror')), 0);
+    if (location.search === '?promise') return Promise.reject(new DOMException('refused', 'NotAllowedError'));
+    if (location.search === '?exception') throw new DOMException('refused', 'NotAllowedError');
+    return undefined;
+  };
 }
 
 const cases = {
@@ -507,14 +774,18 @@ const cases = {
   },
 
   async game_over(s) {
-    // A ship 600 pixels wide, steered to the left edge, is touched by nearly every enemy.
-    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff) });
+    // A ship 600 pixels wide, steered to the left edge, is touched by nearly every
+    // enemy once it stops firing its bullets as wide as itself.
+    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff), 'bullet1.bmp': wideBullet() });
     await s.page.goto(s.url);
     await s.startPlay();
     await s.page.keyboard.down('ArrowLeft');
+    await scoreSome(s);
     await s.waitForState('ended', 60000);
     await s.page.keyboard.up('ArrowLeft');
     if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
+    const score = await expectEndText(s, 'Game over.');
+    console.log('game over with ' + score + ' points');
     await s.expectNoConsoleErrors();
   },
 
@@ -583,6 +854,161 @@ const cases = {
     await s.page.keyboard.down(SPACE);
     await failingPicture(s, ['images/nums.bmp: damaged BMP header (colour planes other than 1); save it again',
       "Can't load number image!"]);
+  },
+  async phone_portrait(s) {
+    await phoneRound(s, 'Pixel 5');
+  },
+
+  async phone_landscape(s) {
+    await phoneRound(s, 'Pixel 5 landscape');
+  },
+
+  // The layout alone on the phones and the tablet people try first, both ways up.
+  async device_layouts(s) {
+    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPad Mini',
+      'iPad Mini landscape']) {
+      await emulate(s, device);
+      await s.waitForState('running');
+      await expectTouchLayout(s, device);
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  // A tap shorter than a pass still counts as held for one pass: 10 taps of 10 ms
+  // (as the page saw them) on the title each start the game.
+  async latched_tap(s) {
+    await s.page.emulate(KnownDevices['Pixel 5']);
+    const gaps = [];
+    let left = 0;
+    for (let tries = 0; gaps.length < 10 && tries < 20; tries++) {
+      await s.page.goto(s.url);
+      await s.title();
+      await s.page.evaluate(() => {
+        window.tapTimes = [];
+        for (const type of ['touchstart', 'touchend']) {
+          document.addEventListener(type, (e) => window.tapTimes.push(e.timeStamp), true);
+        }
+      });
+      const p = await centreOf(s, '#screen');
+      const finger = await s.page.touchscreen.touchStart(p.x, p.y);
+      await sleep(10);
+      await finger.end();
+      const times = await s.page.evaluate(() => window.tapTimes);
+      const gap = times.length === 2 ? times[1] - times[0] : Infinity;
+      // A tap as long as a pass (40 ms) would be seen without the latch: not a try.
+      if (gap >= 40) continue;
+      gaps.push(gap);
+      if (await s.waitForCanvas(isPlayFrame, 'a play frame', 3000).then(() => true, () => false)) left++;
+    }
+    console.log('taps of ' + gaps.map((g) => g.toFixed(1)).join(', ') + ' ms; ' + left + ' left the title');
+    if (gaps.length < 10) fail('only ' + gaps.length + ' of 20 taps were shorter than a pass');
+    if (left !== 10) fail(left + ' of 10 short taps left the title');
+    await s.expectNoConsoleErrors();
+  },
+
+  async gamepad(s) {
+    await s.page.evaluateOnNewDocument(stubGamepads);
+    await s.page.goto(s.url);
+    await s.title();
+    const helpShown = () => s.page.$eval('#pad-help', (e) => e.getClientRects().length > 0);
+    if (await helpShown()) fail('the bar speaks of a gamepad before one is connected');
+    await s.page.evaluate(() => {
+      window.testPadPlugged = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await s.page.waitForFunction(() => document.getElementById('pad-help').getClientRects().length > 0,
+      { timeout: 5000 });
+    const l = await measureLayout(s);
+    if (l.overflows || l.parts.some((p) => p.right > l.vw + 0.5 || p.bottom > l.vh + 0.5)) {
+      fail('with the gamepad help the bar leaves the screen');
+    }
+    // The bottom face button leaves the title.
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after the pad\'s bottom button', 5000);
+    await padButton(s, 0, false);
+    await steerBy(s, 'the d-pad\'s left', () => padButton(s, 14, true), () => padButton(s, 14, false),
+      (a, b) => b.x < a.x - 40 && b.y === a.y);
+    await steerBy(s, 'the stick leant up', () => padStick(s, 0, -0.9), () => padStick(s, 0, 0),
+      (a, b) => b.y < a.y - 40 && b.x === a.x);
+    await steerBy(s, 'the stick leant right', () => padStick(s, 0.9, 0), () => padStick(s, 0, 0),
+      (a, b) => b.x > a.x + 40 && b.y === a.y);
+    await steerBy(s, 'the stick at rest inside the dead zone', () => padStick(s, -0.2, 0.2), () => padStick(s, 0, 0),
+      (a, b) => b.x === a.x && b.y === a.y);
+    await padButton(s, 0, true);
+    await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet while the bottom button is held', 3000);
+    await padButton(s, 0, false);
+    // Back / Select quits.
+    await padButton(s, 8, true);
+    await sleep(100);
+    await padButton(s, 8, false);
+    await s.waitForState('ended', 5000);
+    await expectEndText(s, 'You quit.');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Escape on the title ends a run with no score; in play, with the score shown.
+  async quit_text(s) {
+    await s.title();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    if (await endText(s) !== 'You quit.') fail('Escape on the title says "' + (await endText(s)) + '"');
+    s.site = siteWith(s.site, s.scratch, { 'bullet1.bmp': wideBullet() });
+    await s.page.goto(s.url);
+    await s.startPlay();
+    await scoreSome(s);
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    const score = await expectEndText(s, 'You quit.');
+    console.log('quit with ' + score + ' points');
+    await s.expectNoConsoleErrors();
+  },
+
+  // The browser's menu never opens over the game, on the picture or beside it, and
+  // the right button does not start the game.
+  async right_click(s) {
+    const splash = await s.title();
+    await s.page.evaluate(() => {
+      window.menus = [];
+      window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
+    });
+    const box = await (await s.page.$('#screen')).boundingBox();
+    const points = [[box.x + box.width / 2, box.y + box.height / 2], [box.x / 2, box.y + box.height / 2]];
+    for (const [x, y] of points) await s.page.mouse.click(x, y, { button: 'right' });
+    await s.page.waitForFunction((n) => window.menus.length === n, { timeout: 5000 }, points.length);
+    const menus = await s.page.evaluate(() => window.menus);
+    if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the right button left the title');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Refused, the lock leaves the page quiet and the mouse steers by its plain motion.
+  async refused_pointer_lock(s) {
+    await s.page.evaluateOnNewDocument(refusePointerLock);
+    for (const way of ['promise', 'exception', 'event']) {
+      await s.page.goto(s.url + '?' + way);
+      await s.title();
+      const box = await (await s.page.$('#screen')).boundingBox();
+      const cx = box.x + box.width / 2;
+      const cy = box.y + box.height / 2;
+      await s.page.mouse.move(cx, cy);
+      await s.page.mouse.down();
+      await s.waitForCanvas(isPlayFrame, 'a play frame', 5000);
+      await s.page.mouse.up();
+      await s.page.waitForFunction(() => window.lockRequests > 0, { timeout: 5000 });
+      const before = await s.ship();
+      for (let i = 1; i <= 25; i++) {
+        await s.page.mouse.move(cx - 6 * i, cy);
+        await sleep(40);
+      }
+      await sleep(120);
+      const after = await s.ship();
+      if (!before || !after || !(after.x < before.x - 40)) {
+        fail(way + ': unlocked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+      }
+      if (await s.state() !== 'running') fail(way + ': the refusal ended the run');
+      await s.expectNoConsoleErrors();
+    }
   },
 };
 
