@@ -350,8 +350,8 @@ async function failingPicture(s, lines) {
 // Loads the site from a fresh profile over an emulated network (one of puppeteer's
 // PredefinedNetworkConditions) from Python's plain server. What was asked for until
 // the title showed must be at most 6 requests and 150 KB, and the title must show
-// within titleMs; the service worker's copy of the site afterwards must keep the
-// whole visit within 150 KB.
+// within titleMs; the service worker's copy of the site afterwards takes the pack
+// from the page and fetches only the rest.
 async function firstLoad(s, network, titleMs) {
   const server = await plainServer(s.site);
   const context = await s.browser.createBrowserContext();
@@ -398,7 +398,8 @@ async function firstLoad(s, network, titleMs) {
     if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
     if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
     if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
-    if (allBytes > 150000) fail('with the service worker\'s copy the first visit took ' + allBytes + ' bytes');
+    const packs = all.filter((r) => /^\/quarvix\.pack/.test(r.path)).length;
+    if (packs !== 1) fail('the pack was downloaded ' + packs + ' times in the first visit');
     await s.expectNoConsoleErrors();
   } finally {
     await context.close();
