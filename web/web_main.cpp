@@ -162,25 +162,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
     endRun(status);
 }
 
-// For the page's tests, which compare the game before and after the page was
-// hidden: lives, score, enemies in flight, the game's clock in ms and the passes run.
+// For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
+// enemies in flight, 3 the game's clock in ms, 4 the passes run, 5 and 6 the ship's
+// left and top edges in display pixels; -1 for what play has not set up.
 extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
+    const bool playing = ship != nullptr && enemies != nullptr && gameState == Playing;
     switch (what) {
         case 0:
-            return ship != nullptr && gameState == Playing ? ship->lives() : -1;
+            return playing ? ship->lives() : -1;
         case 1:
-            return ship != nullptr && gameState == Playing ? ship->score() : -1;
+            return playing ? ship->score() : -1;
         case 2: {
             int flying = 0;
-            for (int i = 0; enemies != nullptr && gameState == Playing && i < POOL_SIZE; ++i) {
+            for (int i = 0; playing && i < POOL_SIZE; ++i) {
                 flying += enemies[i].isActive() != 0 ? 1 : 0;
             }
-            return flying;
+            return playing ? flying : -1;
         }
         case 3:
             return gameNow();
-        default:
+        case 4:
             return static_cast<double>(passes);
+        case 5:
+            return playing ? ship->rect().x : -1;
+        case 6:
+            return playing ? ship->rect().y : -1;
+        default:
+            return -1;
     }
 }
 

@@ -32,15 +32,22 @@ function serve(rootOf, pageTop = '') {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// A browser with a profile of its own under scratch; --no-sandbox only as root.
-async function launchChromium(scratch) {
+// Puppeteer's flags that keep a hidden page running at full speed, which a player's
+// browser doesn't do.
+const BACKGROUND_FLAGS = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  '--disable-backgrounding-occluded-windows'];
+
+// A browser with a profile of its own under scratch; --no-sandbox only as root. With
+// { throttled: true }, hidden pages are slowed down as in a player's browser.
+async function launchChromium(scratch, { throttled = false } = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--user-data-dir=' + profile, '--window-size=1024,768'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || '/usr/bin/chromium',
-    headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 } });
+    headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 },
+    ignoreDefaultArgs: throttled ? BACKGROUND_FLAGS : [] });
 }
 
 module.exports = { launchChromium, serve };

@@ -21,6 +21,8 @@ const { plainServer } = require('./network');
 const SPACE = ' ';
 const W = 640;
 const H = 480;
+const PASS_MS = 40;   // the game's pass
+const SHIP_STEP = 8;  // pixels the ship steps a pass in a direction
 
 // ---- BMP files, decoded to one [r, g, b] per pixel, top row first ----
 
@@ -105,8 +107,8 @@ class Session {
   }
 
   // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
-  // firefox or webkit) on a page of the site.
-  async open() {
+  // firefox or webkit) on a page of the site; options go to launchChromium.
+  async open(options = {}) {
     this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
@@ -116,7 +118,7 @@ class Session {
       this.page = this.browser.page;
     } else {
       this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
-        : await launchChromium(this.scratch);
+        : await launchChromium(this.scratch, options);
       this.page = await this.browser.newPage();
       this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
       this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
@@ -277,6 +279,16 @@ class Session {
     if (this.engine === 'webkit') this.consoleErrors.push(...await this.page.errors());
     if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
   }
+}
+
+// Presses key on the focused "Play again" after the end of a run, and the next run starts.
+async function playAgainByKey(s, key) {
+  await s.page.waitForFunction(() => document.activeElement === document.getElementById('again') &&
+    !document.getElementById('again').hidden, { timeout: 5000 });
+  await s.page.evaluate(() => { window.notReloaded = true; });
+  await s.page.keyboard.press(key);
+  await s.waitForState('running', 10000);
+  if (!(await s.page.evaluate(() => window.notReloaded === true))) fail(key + ' on "Play again" reloaded the page');
 }
 
 function isPlayFrame(c) {
@@ -1010,6 +1022,190 @@ const cases = {
       if (await s.state() !== 'running') fail(way + ': the refusal ended the run');
       await s.expectNoConsoleErrors();
     }
+  },
+
+  // Enter and Space on the focused "Play again" start a new run, after Escape and
+  // after game over: once the run has ended the keys are the browser's again.
+  async play_again_by_keys_after_escape(s) {
+    await s.startPlay();
+    for (const key of ['Enter', 'Space']) {
+      await s.page.keyboard.press('Escape');
+      await s.waitForState('ended', 5000);
+      await playAgainByKey(s, key);
+      await s.startPlay();
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  async play_again_by_keys_after_game_over(s) {
+    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff) });
+    await s.page.goto(s.url);
+    for (const key of ['Enter', 'Space']) {
+      await s.startPlay();
+      await s.page.keyboard.down('ArrowLeft');
+      await s.waitForState('ended', 60000);
+      await s.page.keyboard.up('ArrowLeft');
+      await playAgainByKey(s, key);
+    }
+    await s.title();
+    await s.expectNoConsoleErrors();
+  },
+
+  // While a run is on, the page keeps only the game's keys from the browser.
+  async browser_keys_while_playing(s) {
+    await s.startPlay();
+    await s.page.evaluate(() => {
+      window.cancelled = {};
+      // Registered after the page's own handlers, so it sees what they decided.
+      window.addEventListener('keydown', (e) => {
+        window.cancelled[(e.ctrlKey ? 'Control+' : '') + (e.altKey ? 'Alt+' : '') + e.code] = e.defaultPrevented;
+      });
+    });
+    const keys = [['ArrowLeft'], ['ArrowRight'], ['ArrowUp'], ['ArrowDown'], ['Space'],
+      ['Control', 'KeyR'], ['Control', 'KeyF'], ['Control', 'Equal'], ['Alt', 'ArrowLeft'], ['Tab']];
+    for (const combo of keys) {
+      for (const k of combo) await s.page.keyboard.down(k);
+      for (const k of [...combo].reverse()) await s.page.keyboard.up(k);
+    }
+    const cancelled = await s.page.evaluate(() => window.cancelled);
+    const expected = { ArrowLeft: true, ArrowRight: true, ArrowUp: true, ArrowDown: true, Space: true,
+      'Control+KeyR': false, 'Control+KeyF': false, 'Control+Equal': false, 'Alt+ArrowLeft': false, Tab: false };
+    for (const [key, want] of Object.entries(expected)) {
+      if (cancelled[key] !== want) {
+        fail(key + (want ? ' reached the browser' : ' was kept from the browser') + ' while playing: ' +
+          JSON.stringify(cancelled));
+      }
+    }
+    // Tab did what the browser does with it: the focus left the canvas.
+    if (await s.page.evaluate(() => document.activeElement === document.getElementById('screen'))) {
+      fail('Tab left the focus on the canvas');
+    }
+    if (await s.state() !== 'running') fail('the run ended');
+    await s.expectNoConsoleErrors();
+  },
+
+  // A click of 20 ms, shorter than a pass, leaves the title every time.
+  async short_click_leaves_title(s) {
+    let left = 0;
+    for (let i = 0; i < 10; i++) {
+      if (i > 0) await s.page.goto(s.url);
+      await s.title();
+      const box = await (await s.page.$('#screen')).boundingBox();
+      await s.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await s.page.mouse.down();
+      await sleep(20);
+      await s.page.mouse.up();
+      try {
+        await s.waitForCanvas(isPlayFrame, 'a play frame', 2000);
+        left++;
+      } catch (e) {
+        // counted below
+      }
+    }
+    if (left !== 10) fail('a 20 ms click left the title ' + left + ' times of 10');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Over 10 s the page runs 25 passes a second, as the game's pass of 40 ms says.
+  async pass_rate(s) {
+    await s.startPlay();
+    const [p0, t0] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
+    await sleep(10000);
+    const [p1, t1] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
+    const rate = (p1 - p0) / ((t1 - t0) / 1000);
+    console.log('passes a second over ' + ((t1 - t0) / 1000).toFixed(1) + ' s: ' + rate.toFixed(2));
+    if (Math.abs(rate - 25) > 0.5) fail('the page runs ' + rate.toFixed(2) + ' passes a second');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Motion between two passes counts as its sum, x and y apart, and once: the ship
+  // steps SHIP_STEP pixels in a direction whose summed motion reaches 2 pixels.
+  async mouse_motion_sums(s) {
+    await s.startPlay();
+    // Each step: the motions given between two passes, and the ship's move at the
+    // next pass. The ship starts at the bottom, in the middle.
+    const steps = [
+      { moves: [[0, -1], [0, -1]], expect: [0, -SHIP_STEP] },      // summed: 2 up
+      { moves: [], expect: [0, 0] },                               // nothing new
+      { moves: [[1, 0], [1, 0]], expect: [SHIP_STEP, 0] },         // summed: 2 right
+      { moves: [], expect: [0, 0] },
+      { moves: [[3, 0]], expect: [SHIP_STEP, 0] },                 // x alone moves no y
+      { moves: [[0, -3]], expect: [0, -SHIP_STEP] },               // y alone moves no x
+      { moves: [[-1, 0], [-1, 0], [-1, 0]], expect: [-SHIP_STEP, 0] },
+      { moves: [[3, 0], [-3, 0]], expect: [0, 0] },                // summed: nothing
+      { moves: [[1, 0]], expect: [0, 0] },                         // under the threshold
+      { moves: [[-5, 1], [1, -2], [1, -1]], expect: [-SHIP_STEP, -SHIP_STEP] },
+      { moves: [], expect: [0, 0] },
+    ];
+    const seen = await s.page.evaluate((steps) => new Promise((resolve) => {
+      const at = () => [quarvixRun._quarvixGameStatus(5), quarvixRun._quarvixGameStatus(6)];
+      const log = [];
+      let i = -1;
+      // Runs at the end of each pass: notes where the ship is, then gives the motion
+      // for the next pass.
+      quarvixRun.onPassDone = () => {
+        log.push(at());
+        i++;
+        if (i === steps.length) {
+          quarvixRun.onPassDone = null;
+          resolve(log);
+          return;
+        }
+        for (const [x, y] of steps[i].moves) quarvixInput.move(x, y);
+      };
+    }), steps);
+    for (let i = 0; i < steps.length; i++) {
+      const moved = [seen[i + 1][0] - seen[i][0], seen[i + 1][1] - seen[i][1]];
+      if (moved[0] !== steps[i].expect[0] || moved[1] !== steps[i].expect[1]) {
+        fail('motion ' + JSON.stringify(steps[i].moves) + ' moved the ship by ' + JSON.stringify(moved) +
+          ', not ' + JSON.stringify(steps[i].expect) + ' (ship at ' + JSON.stringify(seen) + ')');
+      }
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  // A page hidden for 20 s, with the browser's own slowing of hidden pages, comes back
+  // as it was: no pass ran, the same lives, score and enemies, and the game's clock
+  // moved by less than a pass.
+  async hidden_page_stops_time(s) {
+    await s.close();
+    await s.open({ throttled: true });
+    await s.startPlay();
+    await sleep(2000);
+    // Every pass noted: lives, score, enemies in flight, the game's clock.
+    await s.page.evaluate(() => {
+      window.passLog = [];
+      quarvixRun.onPassDone = () => {
+        const st = (i) => quarvixRun._quarvixGameStatus(i);
+        window.passLog.push({ lives: st(0), score: st(1), enemies: st(2), clock: st(3), hidden: document.hidden });
+      };
+    });
+    // Hidden right after a launch, so that the next launch, 16 passes on, and the
+    // next enemy to leave the display, 13 or more on, come after the first pass back.
+    await s.page.waitForFunction(() => {
+      const l = window.passLog;
+      return l.length >= 2 && l[l.length - 1].enemies > l[l.length - 2].enemies;
+    }, { timeout: 10000 });
+    const other = await s.browser.newPage();
+    await other.bringToFront();
+    await s.page.waitForFunction(() => document.hidden, { timeout: 5000 });
+    const before = await s.page.evaluate(() => window.passLog.length);
+    await sleep(20000);
+    const during = await s.page.evaluate(() => window.passLog.length);
+    await s.page.bringToFront();
+    await other.close();
+    await s.page.waitForFunction((n) => !document.hidden && window.passLog.length > n + 1, { timeout: 5000 }, during);
+    const log = await s.page.evaluate(() => window.passLog);
+    if (during !== before) fail((during - before) + ' passes ran while the page was hidden');
+    const last = log[before - 1];
+    const back = log[before];
+    console.log('last pass before hiding: ' + JSON.stringify(last) + '; first pass back: ' + JSON.stringify(back));
+    for (const what of ['lives', 'score', 'enemies']) {
+      if (back[what] !== last[what]) fail(what + ' went from ' + last[what] + ' to ' + back[what]);
+    }
+    const moved = back.clock - last.clock - PASS_MS;
+    if (!(moved < PASS_MS)) fail('the game\'s clock moved ' + moved.toFixed(1) + ' ms more than a pass while hidden');
+    await s.expectNoConsoleErrors();
   },
 };
 
