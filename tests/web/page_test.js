@@ -522,12 +522,13 @@ function measureLayout(s) {
   });
 }
 
-// The layout of the page on a touch screen, by the rules of the layout: portrait
-// fills the width at the top; landscape fills the height (that left by the bar
-// when the bar stands below the picture); the bar's parts all inside the screen,
-// large buttons, one line of touch help and no keyboard help; every point of the
-// screen either the picture and the black around it, the bar or the pad.
-async function expectTouchLayout(s, device) {
+// The layout of the page, by its rules: portrait (at most 4:5 wide) fills the width
+// at the top;
+// landscape fills the height (that left by the bar when the bar stands below the
+// picture); every part of the bar inside the screen; every point of the screen the
+// picture and the black around it, the bar or the pad. On a touch screen, large
+// buttons, one line of touch help and no keyboard help; elsewhere the keyboard help.
+async function expectLayout(s, device, touch) {
   const l = await measureLayout(s);
   const c = l.canvas;
   const near = (a, b) => Math.abs(a - b) <= 1;
@@ -536,13 +537,15 @@ async function expectTouchLayout(s, device) {
   console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
     ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
   if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
-  if (l.vh > l.vw) {
+  const portrait = l.vw / l.vh <= 0.8;
+  if (portrait) {
     if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
     if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
     if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
   } else {
+    // As large as the room beside or above the bar lets it be.
     const beside = l.bar.x >= c.right - 1;
-    const height = beside ? l.vh : l.vh - l.bar.h;
+    const height = Math.min(beside ? l.vh : l.vh - l.bar.h, (beside ? l.bar.x : l.vw) * 3 / 4);
     if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
       fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
     }
@@ -558,11 +561,15 @@ async function expectTouchLayout(s, device) {
     const b = l.parts.find((p) => p.id === id);
     if (!b) fail(what + 'no #' + id + ' button in the bar');
     // Apple's and Google's smallest touch target: 44 CSS pixels.
-    if (b.w < 44 || b.h < 44) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+    if (touch && (b.w < 44 || b.h < 44)) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
   }
-  const help = l.parts.find((p) => p.id === 'touch-help');
-  if (!help || help.lines !== 1 && l.vh > l.vw) fail(what + 'no one line of touch help under the buttons');
-  if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  if (touch) {
+    const help = l.parts.find((p) => p.id === 'touch-help');
+    if (!help || (help.lines !== 1 && portrait)) fail(what + 'no one line of touch help under the buttons');
+    if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  } else if (!ids.includes('controls') || ids.includes('touch-help')) {
+    fail(what + 'the bar does not speak of keys and the mouse, or speaks of touch: ' + ids.join(' '));
+  }
   const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
   if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
 }
@@ -589,7 +596,7 @@ async function phoneRound(s, device) {
   await s.page.evaluateOnNewDocument(noteOrientationLocks);
   await emulate(s, device);
   await s.title();
-  await expectTouchLayout(s, device);
+  await expectLayout(s, device, true);
   await tap(s, '#fire');
   await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
   const l = await measureLayout(s);
@@ -878,11 +885,23 @@ const cases = {
 
   // The layout alone on the phones and the tablet people try first, both ways up.
   async device_layouts(s) {
-    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPad Mini',
-      'iPad Mini landscape']) {
+    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPhone SE',
+      'iPhone SE landscape', 'iPad Mini', 'iPad Mini landscape']) {
       await emulate(s, device);
       await s.waitForState('running');
-      await expectTouchLayout(s, device);
+      await expectLayout(s, device, true);
+    }
+    s.expectNoConsoleErrors();
+  },
+
+  // Windows of a desktop, down to a small one on either side: the bar always wraps
+  // inside them.
+  async window_layouts(s) {
+    for (const [width, height] of [[1024, 768], [1600, 800], [640, 360], [360, 640], [480, 480], [1280, 400]]) {
+      await s.page.setViewport({ width, height });
+      await s.page.goto(s.url);
+      await s.waitForState('running');
+      await expectLayout(s, width + ' x ' + height, false);
     }
     await s.expectNoConsoleErrors();
   },
