@@ -624,6 +624,8 @@ async function phoneRound(s, device) {
   await tap(s, '#quit');
   await s.waitForState('ended', 5000);
   await expectEndText(s, 'You quit.');
+  await tap(s, '#again');
+  await s.title();
   // Full screen on a phone also asks to turn it on its side.
   await tap(s, '#fullscreen');
   await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
@@ -995,8 +997,8 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
-  // The browser's menu never opens over the game, on the picture or beside it, and
-  // the right button does not start the game.
+  // The browser's menu never opens over the game, on the picture, beside it or on
+  // the pad, and the right button does not start the game.
   async right_click(s) {
     const splash = await s.title();
     await s.page.evaluate(() => {
@@ -1004,9 +1006,13 @@ const cases = {
       window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
     });
     const box = await (await s.page.$('#screen')).boundingBox();
-    const points = [[box.x + box.width / 2, box.y + box.height / 2], [box.x / 2, box.y + box.height / 2]];
-    for (const [x, y] of points) await s.page.mouse.click(x, y, { button: 'right' });
-    await s.page.waitForFunction((n) => window.menus.length === n, { timeout: 5000 }, points.length);
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await s.page.mouse.click(box.x / 2, box.y + box.height / 2, { button: 'right' });
+    // In portrait, the pad too.
+    await s.page.setViewport({ width: 480, height: 800 });
+    const pad = await (await s.page.$('#pad')).boundingBox();
+    await s.page.mouse.click(pad.x + pad.width / 2, pad.y + pad.height / 2, { button: 'right' });
+    await s.page.waitForFunction(() => window.menus.length === 3, { timeout: 5000 });
     const menus = await s.page.evaluate(() => window.menus);
     if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
     await sleep(300);
