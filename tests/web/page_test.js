@@ -893,7 +893,7 @@ const cases = {
       await s.waitForState('running');
       await expectLayout(s, device, true);
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // Windows of a desktop, down to a small one on either side: the bar always wraps
@@ -977,6 +977,16 @@ const cases = {
     await padButton(s, 8, false);
     await s.waitForState('ended', 5000);
     await expectEndText(s, 'You quit.');
+    // The bottom button plays again, and that press does not also leave the new title.
+    await padButton(s, 0, true);
+    const splash = await s.title();
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the press that played again also left the title');
+    await padButton(s, 0, false);
+    await sleep(100);  // a few polls of the pad see it let go
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after a new press of the bottom button', 5000);
+    await padButton(s, 0, false);
     await s.expectNoConsoleErrors();
   },
 
