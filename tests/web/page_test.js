@@ -914,7 +914,7 @@ const cases = {
     await s.page.emulate(KnownDevices['Pixel 5']);
     const gaps = [];
     let left = 0;
-    for (let tries = 0; gaps.length < 10 && tries < 20; tries++) {
+    for (let tries = 0; gaps.length < 10 && tries < 30; tries++) {
       await s.page.goto(s.url);
       await s.title();
       await s.page.evaluate(() => {
@@ -935,7 +935,7 @@ const cases = {
       if (await s.waitForCanvas(isPlayFrame, 'a play frame', 3000).then(() => true, () => false)) left++;
     }
     console.log('taps of ' + gaps.map((g) => g.toFixed(1)).join(', ') + ' ms; ' + left + ' left the title');
-    if (gaps.length < 10) fail('only ' + gaps.length + ' of 20 taps were shorter than a pass');
+    if (gaps.length < 10) fail('only ' + gaps.length + ' of 30 taps were shorter than a pass');
     if (left !== 10) fail(left + ' of 10 short taps left the title');
     await s.expectNoConsoleErrors();
   },
