@@ -32,7 +32,7 @@ quarvix_build() {
 QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev zlib1g-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
     x11-utils valgrind imagemagick netpbm python3-pil desktop-file-utils appstream clang-format
-    groff-base git build-essential debhelper lintian emscripten chromium)
+    groff-base git build-essential debhelper lintian emscripten chromium firefox-esr webkit2gtk-driver)
 # The fuzz build (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
 # The browser build needs node and npm: Debian's, unless another node is on PATH
