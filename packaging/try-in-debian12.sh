@@ -5,15 +5,59 @@
 # headless as a player would start it: without sdl12-compat, then with it, on the
 # library the launcher picks and on the classic one, then with sdl12-compat's shim
 # in the classic library's place. Then removes the package and shows that the player's directory and
-# screenshot are still there. The root is made with mmdebstrap from Debian's mirror
-# and thrown away at the end; this machine gets nothing installed.
+# screenshot are still there. The root is made with mmdebstrap from a Debian 12
+# mirror and thrown away at the end; this machine gets nothing installed. The mirror
+# is the one this machine's apt takes bookworm from (its sources.list and
+# sources.list.d, one-line or deb822 entries) unless it is given.
 #   packaging/try-in-debian12.sh DEB [MIRROR]     (as root; a few minutes)
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 DEB [MIRROR]" >&2; exit 2; }
 deb=$(readlink -f "$1")
-mirror=${2:-http://deb.debian.org/debian}
 [ -f "$deb" ] || { echo "no such package: $1" >&2; exit 2; }
+
+# The URI of the first enabled "deb" entry of this machine for the suite bookworm.
+own_mirror() {
+    local lists=() f
+    [ -f /etc/apt/sources.list ] && lists+=(/etc/apt/sources.list)
+    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && lists+=("$f")
+    done
+    [ ${#lists[@]} -gt 0 ] || return 1
+    awk '
+        FNR == 1 { stanza_end() }
+        # One-line entries: deb [options] URI SUITE COMPONENTS...
+        FILENAME !~ /[.]sources$/ {
+            sub(/#.*/, "")
+            if ($1 != "deb") next
+            i = 2
+            if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+            if ($(i + 1) == "bookworm") { print $i; exit }
+            next
+        }
+        # deb822 stanzas, separated by blank lines; a file'"'"'s end ends one too.
+        function stanza_end() {
+            if (types ~ /(^| )deb( |$)/ && suites ~ /(^| )bookworm( |$)/ && enabled !~ /^no$/ && uri != "") {
+                print uri; exit
+            }
+            types = suites = uri = enabled = ""
+        }
+        /^[[:space:]]*$/ { stanza_end(); next }
+        /^#/ { next }
+        { key = tolower($1); $1 = ""; sub(/^ +/, ""); value = $0 }
+        key == "types:" { types = value }
+        key == "suites:" { suites = value }
+        key == "uris:" { split(value, u, " "); uri = u[1] }
+        key == "enabled:" { enabled = tolower(value) }
+        END { stanza_end() }
+    ' "${lists[@]}"
+}
+mirror=${2:-$(own_mirror || true)}
+if [ -z "$mirror" ]; then
+    echo "$0: this machine's apt has no bookworm entry; give the mirror as the second argument" >&2
+    exit 2
+fi
+echo "== mirror: $mirror"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

@@ -1,6 +1,7 @@
 // The collision pass of every play frame.
 #include <algorithm>
 
+#include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"

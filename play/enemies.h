@@ -1,6 +1,6 @@
 // The enemy wave: 15 sprites sharing one picture, launched one at a time from the
-// top edge and falling at one common speed that rises every 25th launch, and the
-// collision pass that settles bullets, enemies, edges and the ship each frame.
+// top edge and falling at one common speed that rises every 25th launch. The
+// collision pass that hits them is in play/collisions.h.
 #ifndef QUARVIX_PLAY_ENEMIES_H
 #define QUARVIX_PLAY_ENEMIES_H
 
@@ -9,8 +9,6 @@
 constexpr Uint32 SPAWN_INTERVAL_MS = 600;  // a launch needs more than this since the last
 constexpr int START_ENEMY_SPEED = 4;       // pixels a frame, downward
 constexpr int LAUNCHES_PER_SPEED_STEP = 25;
-constexpr int POINTS_PER_KILL = 500;
-constexpr int POINTS_PER_BULLET_LEVEL = 10000;
 
 extern int enemySpeed;        // pixels every active enemy falls a frame
 extern int spawnCount;        // launches since the start or since the ship was last hit
@@ -25,9 +23,5 @@ void spawnEnemy();
 
 // Every active enemy falls enemySpeed pixels.
 void moveEnemies();
-
-// Bullets against the top edge and the enemies, then enemies against the bottom
-// edge and the ship: points, explosions, lives and the speed reset.
-void checkCollisions();
 
 #endif

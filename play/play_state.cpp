@@ -5,6 +5,7 @@
 
 #include "display/hud.h"
 #include "display/starfield.h"
+#include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/platform.h"

@@ -228,7 +228,7 @@ std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileS
     return {};
 }
 
-bool bmpHeaderIsSound(const Uint8* h, std::size_t headerBytes, long fileSize) {
+bool bmpHeaderIsWellFormed(const Uint8* h, std::size_t headerBytes, long fileSize) {
     return bmpHeaderProblem(h, headerBytes, fileSize).empty();
 }
 
@@ -259,7 +259,7 @@ std::vector<Uint8> withShortHeader(const std::vector<Uint8>& file) {
 
 // Checks the file's bytes and hands SDL those bytes, or their rewrite: SDL_RWFromMem
 // wants them writable.
-SDL_Surface* loadSoundFile(std::vector<Uint8>& file, std::string* why) {
+SDL_Surface* loadWellFormedFile(std::vector<Uint8>& file, std::string* why) {
     const std::string problem =
         bmpHeaderProblem(file.data(), std::min(file.size(), FILE_HEADER_BYTES + MAX_INFO_BYTES),
                          static_cast<long>(file.size()));
@@ -286,7 +286,7 @@ std::string tooLarge() {
                 MAX_BMP_SIDE);
 }
 
-// The whole file, or a reason when it can't be read or is larger than any sound picture.
+// The whole file, or a reason when it can't be read or is larger than any well-formed picture.
 std::string readWholeFile(const char* path, std::vector<Uint8>& file) {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
@@ -329,13 +329,13 @@ SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size, std:
         return nullptr;
     }
     std::vector<Uint8> file(bytes, bytes + size);
-    return loadSoundFile(file, why);
+    return loadWellFormedFile(file, why);
 }
 
 SDL_Surface* loadCheckedBmp(const char* path) {
     std::vector<Uint8> file;
     std::string why = readWholeFile(path, file);
-    SDL_Surface* picture = why.empty() ? loadSoundFile(file, &why) : nullptr;
+    SDL_Surface* picture = why.empty() ? loadWellFormedFile(file, &why) : nullptr;
     if (picture == nullptr) {
         std::fprintf(stderr, "%s: %s\n", path, why.c_str());
     }

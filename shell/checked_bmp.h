@@ -11,19 +11,19 @@
 
 constexpr int MAX_BMP_SIDE = 4096;  // pixels; far above any picture the game can show
 
-// bytes; the largest file a sound header can describe: a square of the largest side at
+// bytes; the largest file a well-formed header can describe: a square of the largest side at
 // 32 bits, with room for the longest header, a full palette and some slack.
 constexpr std::size_t MAX_BMP_FILE_BYTES = std::size_t{MAX_BMP_SIDE} * MAX_BMP_SIDE * 4 + 64 * 1024;
 
 // Why the first bytes of a BMP file of fileSize bytes are refused, in a player's words
-// and with what to do about it; empty when they are sound.
+// and with what to do about it; empty when they are well-formed.
 std::string bmpHeaderProblem(const Uint8* header, std::size_t headerBytes, long fileSize);
 
 // True when the first bytes of a BMP file of fileSize bytes describe a picture
 // that both SDL 1.2 libraries read the same way and that fits in the file.
-bool bmpHeaderIsSound(const Uint8* header, std::size_t headerBytes, long fileSize);
+bool bmpHeaderIsWellFormed(const Uint8* header, std::size_t headerBytes, long fileSize);
 
-// Checks the header of the size bytes of a BMP file in memory and, when sound, has
+// Checks the header of the size bytes of a BMP file in memory and, when well-formed, has
 // SDL_LoadBMP_RW decode them from a copy; a paletted picture with a header longer than
 // 40 bytes is handed over rewritten with the 40-byte header. Null for a refused
 // picture, with the reason in why when given; the picture keeps its file's format.

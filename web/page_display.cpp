@@ -1,17 +1,18 @@
-// The display of the page: the game's 8-bit frame is turned into RGBA through the
-// palette and put on the canvas whole at every flip. The browser's own SDL display
-// is asked for only to size the canvas and to listen to the mouse on it.
+// The display of the page: SDL's 8-bit frame is turned into RGBA through the
+// palette and put on the canvas whole at every flip.
+#include "web/page_display.h"
+
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
-#include "web/sdl_layer.h"
-#include "web/web_display.h"
+#include "shell/shell_public.h"
 
 namespace {
 
-SDL_Surface* display = nullptr;
-Uint32 rgba[256];         // each palette index as the canvas's bytes R, G, B, A
-Uint32* frame = nullptr;  // width x height RGBA pixels, shared with the canvas
+Uint32 rgba[256];  // each palette index as the canvas's bytes R, G, B, A
+// SCREEN_WIDTH x SCREEN_HEIGHT RGBA pixels, shared with the canvas.
+Uint32 frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+bool attached = false;
 
 // Hands the canvas a view of the frame's memory once; later frames only repaint.
 EM_JS(void, quarvixAttachFrame, (Uint32 * pixels, int w, int h), {
@@ -75,53 +76,33 @@ void convertDefault(const Uint8* in, Uint32* out, int count) {
 
 }  // namespace
 
-SDL_Surface* webDisplay() {
-    return display;
-}
-
-int webPortInit(Uint32 flags) {
-    return SDL_Init(flags);
-}
-
-int webShowCursor(int toggle) {
-    // The page locks the pointer on a click; the browser allows it only then.
-    return toggle;
-}
-
-SDL_Surface* webSetVideoMode(int width, int height, int, Uint32) {
-    if (display != nullptr) {
-        return display;
+void showFrame(SDL_Surface* surface) {
+    if (!attached) {
+        quarvixAttachFrame(frame, SCREEN_WIDTH, SCREEN_HEIGHT);
+        attached = true;
     }
-    if (SDL_SetVideoMode(width, height, 32, SDL_SWSURFACE) == nullptr) {
-        return nullptr;
-    }
-    display = webNewDisplay(width, height);
-    frame = new Uint32[static_cast<unsigned>(width * height)];
-    quarvixAttachFrame(frame, width, height);
-    return display;
-}
-
-int webFlip(SDL_Surface* screen) {
-    const SDL_Palette* p = screen->format->palette;
+    const int w = surface->w < SCREEN_WIDTH ? surface->w : SCREEN_WIDTH;
+    const int h = surface->h < SCREEN_HEIGHT ? surface->h : SCREEN_HEIGHT;
+    const SDL_Palette* p = surface->format->palette;
     for (int i = 0; i < p->ncolors; ++i) {
         rgba[i] = Uint32{p->colors[i].r} | Uint32{p->colors[i].g} << 8 |
                   Uint32{p->colors[i].b} << 16 | 0xff000000u;
     }
-    if (isDefaultPalette(p) && screen->w % 16 == 0) {
-        for (int y = 0; y < screen->h; ++y) {
-            convertDefault(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch,
-                           frame + y * screen->w, screen->w);
+    if (isDefaultPalette(p) && w % 16 == 0) {
+        for (int y = 0; y < h; ++y) {
+            convertDefault(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                           frame + y * SCREEN_WIDTH, w);
         }
         quarvixPaint();
-        return 0;
+        return;
     }
     // Four indices a read; rows are padded to whole words, and a width that is no
     // multiple of 4 has its last pixels done one by one.
-    const int words = screen->w / 4;
-    for (int y = 0; y < screen->h; ++y) {
+    const int words = w / 4;
+    for (int y = 0; y < h; ++y) {
         const Uint32* in = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
-        Uint32* out = frame + y * screen->w;
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        Uint32* out = frame + y * SCREEN_WIDTH;
         for (int x = 0; x < words; ++x) {
             const Uint32 four = in[x];
             out[0] = rgba[four & 0xff];
@@ -131,10 +112,9 @@ int webFlip(SDL_Surface* screen) {
             out += 4;
         }
         const Uint8* rest = reinterpret_cast<const Uint8*>(in + words);
-        for (int x = 0; x < screen->w % 4; ++x) {
+        for (int x = 0; x < w % 4; ++x) {
             out[x] = rgba[rest[x]];
         }
     }
     quarvixPaint();
-    return 0;
 }

@@ -1,29 +1,55 @@
 // The game's entry point in the page. The shared start-up, then one pass of the
-// shared pass body per callback of the browser's main loop at 25 a second (a
-// page may not busy-wait). The run ends as on the desktop, on Escape, on game
-// over and on a fatal message; the page is told and keeps the last frame.
+// shared pass body every 40 ms of the game's clock, each from a timer of the
+// browser (a page may not busy-wait). The run ends as on the desktop, on Escape, on
+// game over and on a fatal message; the page is told and keeps the last frame.
+//
+// While the page is hidden no pass runs and the game's clock stands still, so that
+// on its return the game goes on as if no time had passed. A hidden tab would
+// otherwise get about one pass a second, each of which launches an enemy by the
+// clock while the enemies fall by the pass: lives lost where the player can't see.
 //
 // Every std::exit of the game reaches the page's Module.quit, which calls
-// quarvixExited below before the exit unwinds the pass: in this Emscripten an exit
-// inside the main loop stops neither the loop nor runs the exit handlers.
+// quarvixExited below before the exit unwinds the pass.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "play/play_public.h"
+#include "play/ship.h"
+#include "play/sprite.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
-#include "web/web_display.h"
 #include "web/web_platform.h"
 
 namespace {
 
 bool ended = false;
-bool fileWritten = false;
+bool hidden = false;
+long timer = 0;            // the pending pass's timer, 0 when none
+double nextPassAt = 0;     // the game's clock when the next pass is due, ms
+unsigned long passes = 0;  // passes run so far
 
-EM_JS(void, quarvixTellRunEnded, (int status, int delayMs), {
+// score and lives are the ship's at the end; score -1 when the run never reached play.
+EM_JS(void, quarvixTellRunEnded, (int status, int delayMs, int score, int lives), {
     if (Module['onRunEnded'])
-        Module['onRunEnded'](status, delayMs);
+        Module['onRunEnded'](status, delayMs, score, lives);
+});
+
+// Tells the page's input that the game reads the keys (1) or no longer does (0).
+EM_JS(void, quarvixTellPlaying, (int on), {
+    if (typeof window != 'undefined' && window['quarvixInput'])
+        window['quarvixInput']['playing'](!!on);
+});
+
+// After each pass: the count, and the page's hook for tests when one is set.
+EM_JS(void, quarvixTellPassDone, (double count), {
+    Module['quarvixPasses'] = count;
+    if (Module['onPassDone'])
+        Module['onPassDone']();
 });
 
 // Hands the page the screenshot the game has just written, then removes it, so
@@ -41,8 +67,8 @@ EM_JS(void, quarvixOfferScreenshot, (), {
 });
 
 void offerWrittenFile() {
-    if (fileWritten) {
-        fileWritten = false;
+    // SDL writes the file through stdio and closes it within the pass.
+    if (access("screenshot.bmp", F_OK) == 0) {
         quarvixOfferScreenshot();
     }
 }
@@ -52,38 +78,138 @@ void endRun(int status) {
         return;
     }
     ended = true;
+    if (timer != 0) {
+        emscripten_clear_timeout(timer);
+        timer = 0;
+    }
+    quarvixTellPlaying(0);
     offerWrittenFile();
-    emscripten_cancel_main_loop();
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    // The page says how the run ended, from the play state that cleanup releases.
+    const int score = ship != nullptr ? ship->score() : -1;
+    const int lives = ship != nullptr ? ship->lives() : 0;
     cleanup();
-    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()));
+    quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
 }
 
 void pagePass() {
+    takeInput();
     passWork();
     offerWrittenFile();
+    quarvixTellPassDone(static_cast<double>(++passes));
     // As on the desktop, the end request is honoured between passes.
     if (quitRequested) {
         endRun(0);
     }
 }
 
-}  // namespace
+void onTimer(void*);
 
-void webFileClosed() {
-    fileWritten = true;
+void schedule() {
+    const double wait = nextPassAt - gameNow();
+    timer = emscripten_set_timeout(onTimer, wait > 0 ? wait : 0, nullptr);
 }
+
+void onTimer(void*) {
+    timer = 0;
+    if (ended || hidden) {
+        return;
+    }
+    const double now = gameNow();
+    // Timers may wake a little early; the pass waits for its time on the game's clock.
+    if (now < nextPassAt - 0.5) {
+        schedule();
+        return;
+    }
+    // Passes keep to their 40 ms slots, so that a late timer is made up by the next
+    // wait; a pass more than a slot late (a busy machine) starts the count anew
+    // rather than running a burst of passes.
+    nextPassAt += FRAME_TIME_MS;
+    if (nextPassAt < now) {
+        nextPassAt = now + FRAME_TIME_MS;
+    }
+    pagePass();
+    if (!ended) {
+        schedule();
+    }
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    const bool nowHidden = event->hidden != 0;
+    if (nowHidden == hidden || ended) {
+        hidden = nowHidden;
+        return EM_FALSE;
+    }
+    hidden = nowHidden;
+    if (hidden) {
+        stopClock();
+        if (timer != 0) {
+            emscripten_clear_timeout(timer);
+            timer = 0;
+        }
+    } else {
+        startClock();
+        schedule();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
     endRun(status);
 }
 
+// For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
+// enemies in flight, 3 the game's clock in ms, 4 the passes run, 5 and 6 the ship's
+// left and top edges in display pixels; -1 for what play has not set up.
+extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
+    const bool playing = ship != nullptr && enemies != nullptr && gameState == Playing;
+    switch (what) {
+        case 0:
+            return playing ? ship->lives() : -1;
+        case 1:
+            return playing ? ship->score() : -1;
+        case 2: {
+            int flying = 0;
+            for (int i = 0; playing && i < POOL_SIZE; ++i) {
+                flying += enemies[i].isActive() != 0 ? 1 : 0;
+            }
+            return playing ? flying : -1;
+        }
+        case 3:
+            return gameNow();
+        case 4:
+            return static_cast<double>(passes);
+        case 5:
+            return playing ? ship->rect().x : -1;
+        case 6:
+            return playing ? ship->rect().y : -1;
+        default:
+            return -1;
+    }
+}
+
 int main() {
+    // SDL's only driver here, which it picks only when asked by name.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform = webPlatform();
     startGame();
+    quarvixTellPlaying(1);
+    EmscriptenVisibilityChangeEvent visibility;
+    hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+             visibility.hidden != 0;
+    if (hidden) {
+        stopClock();
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    nextPassAt = gameNow();
+    if (!hidden) {
+        schedule();
+    }
     // Never returns: a return from main would count as the program's exit.
-    emscripten_set_main_loop(pagePass, static_cast<int>(1000 / FRAME_TIME_MS), 1);
+    emscripten_exit_with_live_runtime();
     return 0;
 }

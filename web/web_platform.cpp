@@ -1,14 +1,54 @@
-// The browser's answers to the platform table.
+// The browser's answers to the platform table: the page's input (web/input.js) read
+// once a pass, the game's own clock, and SDL's 8-bit display shown on the canvas.
 #include "web/web_platform.h"
 
-#include "web/sdl_layer.h"
+#include <emscripten.h>
+
+#include "web/page_display.h"
 
 namespace {
 
+// The controls in the order web/input.js reports them, and the key each stands for
+// (the button is the mouse's left one, not a key).
+constexpr int CONTROL_COUNT = 8;
+constexpr int BUTTON_CONTROL = 7;
+constexpr SDLKey CONTROL_KEYS[CONTROL_COUNT] = {SDLK_LEFT,  SDLK_RIGHT,  SDLK_UP, SDLK_DOWN,
+                                                SDLK_SPACE, SDLK_ESCAPE, SDLK_F5, SDLK_UNKNOWN};
+constexpr int MAX_EDGES = 16;  // key-down edges kept from one read to the next
+
+Uint8 keys[SDLK_LAST];  // what keyState() answers, indexed by SDLK_*
+Uint8 held[CONTROL_COUNT];
+Uint8 buttons = 0;
+int motion[2] = {0, 0};  // x, y in display pixels not yet read by the game
+int taken[2] = {0, 0};   // x, y read from the page by the last takeInput()
+Uint8 edges[MAX_EDGES];  // indices into CONTROL_KEYS, oldest first
+int edgeCount = 0;
+int edgeNext = 0;
+
 Uint32 delayed = 0;
+double clockOffset = 0;  // ms taken off emscripten_get_now() for the game's clock
+double stoppedAt = 0;    // the game's clock when it was stopped
+bool stopped = false;
+
+// Fills held, taken and edges from window.quarvixInput.take(); the number of edges.
+EM_JS(int, quarvixTakePageInput, (Uint8 * heldOut, int* motionOut, Uint8* edgesOut, int maxEdges), {
+    const input = typeof window != 'undefined' ? window['quarvixInput'] : undefined;
+    if (!input)
+        return 0;
+    const names = [ 'left', 'right', 'up', 'down', 'space', 'escape', 'f5', 'button' ];
+    const s = input['take']();
+    for (let i = 0; i < names.length; i++)
+        HEAPU8[heldOut + i] = s['held'][names[i]] ? 1 : 0;
+    HEAP32[motionOut >> 2] = s['dx'];
+    HEAP32[(motionOut >> 2) + 1] = s['dy'];
+    const n = Math.min(s['edges'].length, maxEdges);
+    for (let i = 0; i < n; i++)
+        HEAPU8[edgesOut + i] = names.indexOf(s['edges'][i]);
+    return n;
+});
 
 Uint32 webTicks() {
-    return SDL_GetTicks();
+    return static_cast<Uint32>(static_cast<unsigned long long>(gameNow()));
 }
 
 void webDelay(Uint32 ms) {
@@ -17,11 +57,72 @@ void webDelay(Uint32 ms) {
     delayed += ms;
 }
 
+int webPollEvent(SDL_Event* event) {
+    if (edgeNext >= edgeCount) {
+        return 0;
+    }
+    *event = SDL_Event{};
+    event->type = SDL_KEYDOWN;
+    event->key.type = SDL_KEYDOWN;
+    event->key.state = SDL_PRESSED;
+    event->key.keysym.sym = CONTROL_KEYS[edges[edgeNext++]];
+    return 1;
+}
+
 Uint8* webKeyState() {
-    return SDL_GetKeyState(nullptr);
+    return keys;
+}
+
+Uint8 webRelativeMouse(int* dx, int* dy) {
+    if (dx != nullptr) {
+        *dx = motion[0];
+    }
+    if (dy != nullptr) {
+        *dy = motion[1];
+    }
+    motion[0] = 0;
+    motion[1] = 0;
+    return buttons;
+}
+
+int webFlip(SDL_Surface* surface) {
+    const int status = SDL_Flip(surface);
+    showFrame(surface);
+    return status;
 }
 
 }  // namespace
+
+void takeInput() {
+    edgeCount = quarvixTakePageInput(held, taken, edges, MAX_EDGES);
+    edgeNext = 0;
+    for (int i = 0; i < CONTROL_COUNT; ++i) {
+        if (i != BUTTON_CONTROL) {
+            keys[CONTROL_KEYS[i]] = held[i];
+        }
+    }
+    buttons = held[BUTTON_CONTROL] != 0 ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
+    motion[0] += taken[0];
+    motion[1] += taken[1];
+}
+
+double gameNow() {
+    return stopped ? stoppedAt : emscripten_get_now() - clockOffset;
+}
+
+void stopClock() {
+    if (!stopped) {
+        stoppedAt = gameNow();
+        stopped = true;
+    }
+}
+
+void startClock() {
+    if (stopped) {
+        clockOffset = emscripten_get_now() - stoppedAt;
+        stopped = false;
+    }
+}
 
 Uint32 takeDelayedMs() {
     const Uint32 ms = delayed;
@@ -30,6 +131,5 @@ Uint32 takeDelayedMs() {
 }
 
 Platform webPlatform() {
-    return Platform{webTicks, webDelay, webPollEvent, webKeyState, webGetRelativeMouseState,
-                    webFlip};
+    return Platform{webTicks, webDelay, webPollEvent, webKeyState, webRelativeMouse, webFlip};
 }

@@ -4,9 +4,24 @@
 
 #include "shell/platform.h"
 
-// The browser's table: SDL's clock, events and keys; motion summed from the
-// events; a delay that only records its length (a page may not block), and the flip.
+// The browser's table: the game's clock (which stands still while the page is
+// hidden), the page's input as the last takeInput() read it, a delay that only
+// records its length (a page may not block), and the flip onto the canvas.
 Platform webPlatform();
+
+// Reads the page's input (web/input.js) once, for the pass about to run: held keys
+// and button (a press since the last read counts as held), the relative motion
+// since the last read added to what the game has not read yet, and the key-down
+// edges of Escape and F5, which pollEvent then hands out as SDL_KEYDOWN events.
+void takeInput();
+
+// The game's clock in ms: emscripten_get_now() less every stretch between a
+// stopClock() and the next startClock(). Fractional; the table's ticks() truncates it.
+double gameNow();
+// Stops the game's clock where it is; idempotent.
+void stopClock();
+// Lets the game's clock go on from where stopClock() left it; idempotent.
+void startClock();
 
 // Milliseconds of delay asked for since the last call, which then starts again at 0.
 Uint32 takeDelayedMs();

@@ -150,11 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     noteFormat(loaded);
     // As play and the title have every picture: opaque, 32-bit pixels made 24-bit.
     SDL_Surface* picture = readyDisplayPicture(loaded);
-    require(picture != nullptr, "a sound picture that can't be readied for the display");
+    require(picture != nullptr, "a well-formed picture that can't be readied for the display");
 
     // Play: converted to the display's format, keyed, blitted.
     SDL_Surface* play = SDL_DisplayFormat(picture);
-    require(play != nullptr, "a sound picture that SDL_DisplayFormat can't convert");
+    require(play != nullptr, "a well-formed picture that SDL_DisplayFormat can't convert");
     require(play->w == picture->w && play->h == picture->h && play->format->BitsPerPixel == 8,
             "a converted picture of another size or depth");
     noteRuns(play);

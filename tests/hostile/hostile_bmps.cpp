@@ -1,8 +1,10 @@
 // Writes the picture files of the hostile-file tests into a directory, one
 // <name>.bmp each:
-//   quarvix_hostile_bmps good DIR               one sound picture of each kind
-//   quarvix_hostile_bmps broken DIR             the broken files, one fault each
+//   quarvix_hostile_bmps good DIR               one well-formed picture of each kind
+//   quarvix_hostile_bmps broken DIR             the refused files, one fault each
 //   quarvix_hostile_bmps mutants DIR COUNT SEED COUNT mutated good headers
+//   quarvix_hostile_bmps reasons                 each refused file's name, a tab and
+//                                                what the loader says of it, a line each
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +13,9 @@
 
 namespace {
 
-bool writeAll(const std::string& dir, const std::vector<PictureFile>& files) {
-    for (const PictureFile& f : files) {
+template <typename File>
+bool writeAll(const std::string& dir, const std::vector<File>& files) {
+    for (const File& f : files) {
         const std::string path = dir + "/" + f.name + ".bmp";
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (out == nullptr) {
@@ -38,13 +41,20 @@ int main(int argc, char** argv) {
         return writeAll(argv[2], goodKinds()) ? 0 : 1;
     }
     if (mode == "broken" && argc == 3) {
-        return writeAll(argv[2], brokenFiles()) ? 0 : 1;
+        return writeAll(argv[2], refusedFiles()) ? 0 : 1;
+    }
+    if (argc == 2 && std::string(argv[1]) == "reasons") {
+        for (const RefusedFile& f : refusedFiles()) {
+            std::printf("%s\t%s\n", f.name.c_str(), f.reason.c_str());
+        }
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (mode == "mutants" && argc == 5) {
         const int count = std::atoi(argv[3]);
         const std::uint64_t seed = std::strtoull(argv[4], nullptr, 0);
         return writeAll(argv[2], mutatedFiles(count, seed)) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: %s good DIR | broken DIR | mutants DIR COUNT SEED\n", argv[0]);
+    std::fprintf(stderr, "usage: %s good DIR | broken DIR | mutants DIR COUNT SEED | reasons\n",
+                 argv[0]);
     return 2;
 }

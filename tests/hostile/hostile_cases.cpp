@@ -2,6 +2,7 @@
 #include "tests/hostile/hostile_cases.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/split_mix.h"
@@ -36,37 +37,8 @@ Bytes bitfields(std::uint32_t infoSize, std::uint16_t bits, std::uint32_t r, std
     return bmp::fileBytes(fieldsLayout(infoSize, bits, r, g, b, a));
 }
 
-using bmp::with16;
-using bmp::with32;
-
-Bytes cut(Bytes b, std::size_t size) {
-    b.resize(size);
-    return b;
-}
-
 Bytes good24() {
     return bmp::fileBytes(layout(40, 24));
-}
-
-// A file whose header is that of a sound picture but whose pixels use palette
-// entries past the header's count.
-Bytes pixelsPastColours() {
-    bmp::Layout l = layout(40, 8);
-    l.coloursUsed = 4;
-    Bytes b = bmp::fileBytes(l);
-    for (std::size_t i = bmp::getU32(b, bmp::OFF_PIXEL_OFFSET); i < b.size(); ++i) {
-        b[i] = 200;
-    }
-    return b;
-}
-
-// A 32-bit BI_RGB file with a gap between header and pixels, the gap all ones.
-Bytes rgb32WithGap() {
-    Bytes b = bmp::fileBytes(layout(40, 32));
-    b.insert(b.begin() + 54, 12, 0xFF);
-    bmp::putU32(b, 2, static_cast<std::uint32_t>(b.size()));
-    bmp::putU32(b, bmp::OFF_PIXEL_OFFSET, 66);
-    return b;
 }
 
 // A 32-bit picture with an alpha mask whose every pixel is half transparent:
@@ -93,6 +65,12 @@ std::vector<PictureFile> goodKinds() {
              l.coloursUsed = 16;
              return bmp::fileBytes(l);
          }()},
+        {"bits4_palette_counted",
+         [] {
+             bmp::Layout l = layout(40, 4);
+             l.coloursUsed = 16;
+             return bmp::fileBytes(l);
+         }()},
         {"bits24", good24()},
         {"bits24_top_down", bmp::fileBytes(layout(40, 24, -6))},
         {"bits8_top_down", bmp::fileBytes(layout(40, 8, -6))},
@@ -101,6 +79,7 @@ std::vector<PictureFile> goodKinds() {
         {"bits16_fields565", bitfields(40, 16, 0xF800, 0x07E0, 0x001F)},
         {"bits16_fields555", bitfields(40, 16, 0x7C00, 0x03E0, 0x001F)},
         {"bits32_fields", bitfields(40, 32, 0xFF0000, 0x00FF00, 0x0000FF)},
+        {"bits32_bgr_fields", bitfields(40, 32, 0x0000FF, 0x00FF00, 0xFF0000)},
         {"bits32_fields_top_down",
          [] {
              bmp::Layout l = fieldsLayout(40, 32, 0xFF0000, 0x00FF00, 0x0000FF);
@@ -110,6 +89,8 @@ std::vector<PictureFile> goodKinds() {
         {"core8", bmp::fileBytes(layout(12, 8))},
         {"core24", bmp::fileBytes(layout(12, 24))},
         {"core1", bmp::fileBytes(layout(12, 1))},
+        {"core4", bmp::fileBytes(layout(12, 4))},
+        {"v2_bits16_fields", bitfields(52, 16, 0xF800, 0x07E0, 0x001F)},
         // Paletted with a long header: the loader hands SDL a 40-byte header instead.
         {"v3_bits1", bmp::fileBytes(layout(56, 1))},
         {"v4_bits8", bmp::fileBytes(layout(108, 8))},
@@ -125,9 +106,12 @@ std::vector<PictureFile> goodKinds() {
         {"v4_bits24", bmp::fileBytes(layout(108, 24))},
         {"v4_bits16_rgb", bmp::fileBytes(layout(108, 16))},
         {"v4_bits32_fields", bitfields(108, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000)},
+        {"v4_rgba8888", bitfields(108, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF)},
         {"v5_bits24", bmp::fileBytes(layout(124, 24))},
+        {"v5_bits24_top_down", bmp::fileBytes(layout(124, 24, -6))},
         {"v5_bits32_rgb", bmp::fileBytes(layout(124, 32))},
         {"v5_bits16_fields", bitfields(124, 16, 0xF800, 0x07E0, 0x001F)},
+        {"v5_xrgb8888_no_alpha", bitfields(124, 32, 0xFF0000, 0x00FF00, 0x0000FF)},
         {"v5_bits32_half_alpha", halfAlpha()},
         {"v5_bits32_fields_top_down",
          [] {
@@ -138,58 +122,227 @@ std::vector<PictureFile> goodKinds() {
     };
 }
 
-std::vector<PictureFile> brokenFiles() {
-    const Bytes g = good24();
-    const std::string text = "This is a note, not a picture.\n";
-    bmp::Layout paletted = layout(40, 8);
+namespace {
+
+// How a row breaks its unbroken file.
+using Break = std::function<void(Bytes&)>;
+
+Break set32(std::size_t at, std::uint32_t v) {
+    return [at, v](Bytes& b) { bmp::putU32(b, at, v); };
+}
+Break set16(std::size_t at, std::uint32_t v) {
+    return [at, v](Bytes& b) { bmp::putU16(b, at, v); };
+}
+Break cutTo(std::size_t size) {
+    return [size](Bytes& b) { b.resize(size); };
+}
+Break cutBy(std::size_t bytes) {
+    return [bytes](Bytes& b) { b.resize(b.size() - bytes); };
+}
+// Moves the pixels by the given number of bytes, keeping the file whole; a gap
+// opened before them holds the given byte.
+Break shiftPixels(std::int32_t by, std::uint8_t gap = 0) {
+    return [by, gap](Bytes& b) {
+        const std::uint32_t at = bmp::getU32(b, bmp::OFF_PIXEL_OFFSET);
+        bmp::putU32(b, bmp::OFF_PIXEL_OFFSET, static_cast<std::uint32_t>(std::int64_t{at} + by));
+        if (by > 0) {
+            b.insert(b.begin() + at, static_cast<std::size_t>(by), gap);
+            bmp::putU32(b, 2, static_cast<std::uint32_t>(b.size()));
+        }
+    };
+}
+Break masks(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return [r, g, b](Bytes& f) {
+        bmp::putU32(f, bmp::OFF_MASKS, r);
+        bmp::putU32(f, bmp::OFF_MASKS + 4, g);
+        bmp::putU32(f, bmp::OFF_MASKS + 8, b);
+    };
+}
+// The same picture, written anew in another layout.
+Break encodedAs(const bmp::Layout& l) {
+    return [l](Bytes& b) { b = bmp::fileBytes(l); };
+}
+Break replaceBy(const std::string& text) {
+    return [text](Bytes& b) { b.assign(text.begin(), text.end()); };
+}
+
+RefusedFile refused(const char* name, const bmp::Layout& base, const Break& breakIt,
+                    const char* reason) {
+    RefusedFile f{name, bmp::fileBytes(base), reason, bmp::fileBytes(base)};
+    breakIt(f.bytes);
+    return f;
+}
+
+}  // namespace
+
+std::vector<RefusedFile> refusedFiles() {
+    const bmp::Layout rgb24 = layout(40, 24);
+    const bmp::Layout rgb32 = layout(40, 32);
+    const bmp::Layout rgb16 = layout(40, 16);
+    const bmp::Layout pal8 = layout(40, 8);
+    const bmp::Layout pal4 = layout(40, 4);
+    const bmp::Layout pal1 = layout(40, 1);
+    const bmp::Layout core8 = layout(12, 8);
+    const bmp::Layout v5rgb24 = layout(124, 24);
+    const bmp::Layout f565 = fieldsLayout(40, 16, 0xF800, 0x07E0, 0x001F);
+    const bmp::Layout f8888 = fieldsLayout(40, 32, 0xFF0000, 0x00FF00, 0x0000FF);
+    const bmp::Layout v3argb8888 = fieldsLayout(56, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000);
+    const bmp::Layout palettePastColours = [] {
+        bmp::Layout l = layout(40, 8);
+        l.coloursUsed = 4;
+        return l;
+    }();
     return {
-        {"empty", {}},
-        {"not_bmp", Bytes(text.begin(), text.end())},
-        {"truncated_file_header", cut(g, 10)},
-        {"truncated_info_header", cut(g, 30)},
-        {"truncated_pixels", cut(g, g.size() - 5)},
-        {"width_zero", with32(g, bmp::OFF_WIDTH, 0)},
-        {"height_zero", with32(g, bmp::OFF_HEIGHT, 0)},
-        {"width_negative", with32(g, bmp::OFF_WIDTH, static_cast<std::uint32_t>(-9))},
-        {"height_int_min", with32(g, bmp::OFF_HEIGHT, 0x80000000u)},
-        {"width_int_min", with32(g, bmp::OFF_WIDTH, 0x80000000u)},
-        {"width_huge", with32(g, bmp::OFF_WIDTH, 0x7FFFFFFFu)},
-        {"height_huge", with32(g, bmp::OFF_HEIGHT, 500000000u)},
-        {"height_huge_top_down",
-         with32(g, bmp::OFF_HEIGHT, static_cast<std::uint32_t>(-500000000))},
-        {"both_huge", with32(with32(g, bmp::OFF_WIDTH, 65536), bmp::OFF_HEIGHT, 65536)},
-        {"planes_zero", with16(g, bmp::OFF_PLANES, 0)},
-        {"bits_zero", with16(g, bmp::OFF_BITS, 0)},
-        {"bits_two", with16(bmp::fileBytes(layout(40, 1)), bmp::OFF_BITS, 2)},
-        {"bits_seven", with16(g, bmp::OFF_BITS, 7)},
-        {"bits_64", with16(g, bmp::OFF_BITS, 64)},
-        {"colours_257_of_8_bits", with32(bmp::fileBytes(paletted), bmp::OFF_COLOURS_USED, 257)},
-        {"colours_17_of_4_bits", with32(bmp::fileBytes(layout(40, 4)), bmp::OFF_COLOURS_USED, 17)},
-        {"colours_3_of_1_bit", with32(bmp::fileBytes(layout(40, 1)), bmp::OFF_COLOURS_USED, 3)},
-        {"colours_all_ones", with32(bmp::fileBytes(paletted), bmp::OFF_COLOURS_USED, 0xFFFFFFFFu)},
-        {"pixels_past_colours", pixelsPastColours()},
-        {"pixel_offset_in_palette",
-         with32(bmp::fileBytes(paletted), bmp::OFF_PIXEL_OFFSET, 54 + 16)},
-        {"rle8", bmp::fileBytes(layout(40, 8, 6, bmp::BI_RLE8))},
-        {"rle4", bmp::fileBytes(layout(40, 4, 6, bmp::BI_RLE4))},
-        {"rle8_on_24_bits", with32(g, bmp::OFF_COMPRESSION, bmp::BI_RLE8)},
-        {"compression_unknown", with32(g, bmp::OFF_COMPRESSION, 7)},
-        {"compression_unknown_8_bits", with32(bmp::fileBytes(paletted), bmp::OFF_COMPRESSION, 7)},
-        {"compression_jpeg", with32(g, bmp::OFF_COMPRESSION, 4)},
-        {"bitfields_on_24_bits", with32(g, bmp::OFF_COMPRESSION, bmp::BI_BITFIELDS)},
-        {"bitfields_zero_masks", bitfields(40, 16, 0, 0, 0)},
-        {"bitfields_wide_mask", bitfields(40, 32, 0xFFFF0000, 0x0000FF00, 0x000000FF)},
-        {"bitfields_overlapping", bitfields(40, 32, 0x00FF0000, 0x00FF0000, 0x000000FF)},
-        {"bitfields_mask_past_pixel", bitfields(40, 16, 0x001F0000, 0x07E0, 0x001F)},
-        {"rgb32_gap_of_ones", rgb32WithGap()},
-        {"pixel_offset_past_end",
-         with32(g, bmp::OFF_PIXEL_OFFSET, static_cast<std::uint32_t>(g.size() + 100))},
-        {"pixel_offset_huge", with32(g, bmp::OFF_PIXEL_OFFSET, 0xFFFFFFF0u)},
-        {"pixel_offset_in_header", with32(g, bmp::OFF_PIXEL_OFFSET, 20)},
-        {"info_size_zero", with32(g, bmp::OFF_INFO_SIZE, 0)},
-        {"info_size_20", with32(g, bmp::OFF_INFO_SIZE, 20)},
-        {"info_size_os2_64", with32(g, bmp::OFF_INFO_SIZE, 64)},
-        {"info_size_past_end", with32(g, bmp::OFF_INFO_SIZE, 0xFFFFFFF0u)},
+        refused("empty", rgb24, cutTo(0), "not a BMP picture; save it as BMP"),
+        refused("not_bmp", rgb24, replaceBy("This is a note, not a picture.\n"),
+                "not a BMP picture; save it as BMP"),
+        refused(
+            "not_bm", rgb24, [](Bytes& b) { b[1] = 'A'; }, "not a BMP picture; save it as BMP"),
+        refused("file_header_cut", rgb24, cutTo(10), "cut short inside its header; save it again"),
+        refused("info_size_cut", rgb24, cutTo(17), "cut short inside its header; save it again"),
+        refused("info_header_cut", rgb24, cutTo(30), "cut short inside its header; save it again"),
+        refused("v5_header_cut", v5rgb24, cutTo(100), "cut short inside its header; save it again"),
+        refused("padding_of_last_row_cut", rgb24, cutBy(1),
+                "cut short: 221 bytes, its pixels end at 222; save it again"),
+        refused("pixels_cut", rgb24, cutBy(30),
+                "cut short: 192 bytes, its pixels end at 222; save it again"),
+        refused("info_size_zero", rgb24, set32(bmp::OFF_INFO_SIZE, 0),
+                "BMP header of an unknown kind (0 bytes); save it again as a plain BMP"),
+        refused("info_size_20", rgb24, set32(bmp::OFF_INFO_SIZE, 20),
+                "BMP header of an unknown kind (20 bytes); save it again as a plain BMP"),
+        refused("info_size_41", rgb24, set32(bmp::OFF_INFO_SIZE, 41),
+                "BMP header of an unknown kind (41 bytes); save it again as a plain BMP"),
+        refused("info_size_os2", rgb24, set32(bmp::OFF_INFO_SIZE, 64),
+                "BMP header of an unknown kind (64 bytes); save it again as a plain BMP"),
+        refused("info_size_huge", rgb24, set32(bmp::OFF_INFO_SIZE, 0xFFFFFFF0u),
+                "BMP header of an unknown kind (4294967280 bytes); save it again as a plain BMP"),
+        refused("width_zero", rgb24, set32(bmp::OFF_WIDTH, 0), "no pixels wide; save it again"),
+        refused("width_negative", rgb24, set32(bmp::OFF_WIDTH, static_cast<std::uint32_t>(-9)),
+                "no pixels wide; save it again"),
+        refused("width_int_min", rgb24, set32(bmp::OFF_WIDTH, 0x80000000u),
+                "no pixels wide; save it again"),
+        refused("width_over_limit", rgb24, set32(bmp::OFF_WIDTH, 4097),
+                "4097 pixels wide, more than 4096"),
+        refused("width_wide", rgb24, set32(bmp::OFF_WIDTH, 20000),
+                "20000 pixels wide, more than 4096"),
+        refused("width_huge", rgb24, set32(bmp::OFF_WIDTH, 0x7FFFFFFFu),
+                "2147483647 pixels wide, more than 4096"),
+        refused("height_zero", rgb24, set32(bmp::OFF_HEIGHT, 0), "no pixels high; save it again"),
+        refused("height_int_min", rgb24, set32(bmp::OFF_HEIGHT, 0x80000000u),
+                "2147483648 pixels high, more than 4096"),
+        refused("height_over_limit", rgb24, set32(bmp::OFF_HEIGHT, 4097),
+                "4097 pixels high, more than 4096"),
+        refused("height_huge", rgb24, set32(bmp::OFF_HEIGHT, 500000000u),
+                "500000000 pixels high, more than 4096"),
+        refused("height_huge_top_down", rgb24,
+                set32(bmp::OFF_HEIGHT, static_cast<std::uint32_t>(-500000000)),
+                "500000000 pixels high, more than 4096"),
+        refused("height_high_top_down", rgb24,
+                set32(bmp::OFF_HEIGHT, static_cast<std::uint32_t>(-5000)),
+                "5000 pixels high, more than 4096"),
+        refused(
+            "both_huge", rgb24,
+            [](Bytes& b) {
+                bmp::putU32(b, bmp::OFF_WIDTH, 65536);
+                bmp::putU32(b, bmp::OFF_HEIGHT, 65536);
+            },
+            "65536 pixels wide, more than 4096"),
+        refused("core_width_zero", core8, set16(18, 0), "no pixels wide; save it again"),
+        refused("core_height_huge", core8, set16(20, 0xFFFF), "65535 pixels high, more than 4096"),
+        refused("planes_zero", rgb24, set16(bmp::OFF_PLANES, 0),
+                "damaged BMP header (colour planes other than 1); save it again"),
+        refused("planes_two", rgb24, set16(bmp::OFF_PLANES, 2),
+                "damaged BMP header (colour planes other than 1); save it again"),
+        refused("bits_zero", rgb24, set16(bmp::OFF_BITS, 0),
+                "0 bits per pixel, which the game can't read; save it with 8 or 24"),
+        refused("bits_two", pal1, set16(bmp::OFF_BITS, 2),
+                "2 bits per pixel, which the game can't read; save it with 8 or 24"),
+        refused("bits_two_on_24", rgb24, set16(bmp::OFF_BITS, 2),
+                "2 bits per pixel, which the game can't read; save it with 8 or 24"),
+        refused("bits_seven", rgb24, set16(bmp::OFF_BITS, 7),
+                "7 bits per pixel, which the game can't read; save it with 8 or 24"),
+        refused("bits_64", rgb24, set16(bmp::OFF_BITS, 64),
+                "64 bits per pixel, which the game can't read; save it with 8 or 24"),
+        refused("colours_past_8_bit_palette", pal8, set32(bmp::OFF_COLOURS_USED, 257),
+                "palette of 257 colours for 8-bit pixels; save it again"),
+        refused("colours_past_4_bit_palette", pal4, set32(bmp::OFF_COLOURS_USED, 17),
+                "palette of 17 colours for 4-bit pixels; save it again"),
+        refused("colours_past_1_bit_palette", pal1, set32(bmp::OFF_COLOURS_USED, 3),
+                "palette of 3 colours for 1-bit pixels; save it again"),
+        refused("colours_all_ones", pal8, set32(bmp::OFF_COLOURS_USED, 0xFFFFFFFFu),
+                "palette of 4294967295 colours for 8-bit pixels; save it again"),
+        // The header is well-formed; the pixels use palette entries past its count.
+        refused(
+            "pixels_past_colours", palettePastColours,
+            [](Bytes& b) {
+                for (std::size_t i = bmp::getU32(b, bmp::OFF_PIXEL_OFFSET); i < b.size(); ++i) {
+                    b[i] = 200;
+                }
+            },
+            "SDL can't read it (A BMP image contains a pixel with a color out of the palette); "
+            "save it again as a plain BMP"),
+        refused("pixel_offset_in_palette", pal8, set32(bmp::OFF_PIXEL_OFFSET, 54 + 16),
+                "pixels overlapping its header or palette; save it again"),
+        // Whole run-length files, as a paint program saves them: classic SDL reads them.
+        refused("rle8", pal8, encodedAs(layout(40, 8, 6, bmp::BI_RLE8)),
+                "run-length compressed BMP; save it uncompressed"),
+        refused("rle4", pal4, encodedAs(layout(40, 4, 6, bmp::BI_RLE4)),
+                "run-length compressed BMP; save it uncompressed"),
+        refused("rle8_on_24_bits", rgb24, set32(bmp::OFF_COMPRESSION, bmp::BI_RLE8),
+                "run-length compressed BMP; save it uncompressed"),
+        refused("compression_jpeg", rgb24, set32(bmp::OFF_COMPRESSION, 4),
+                "BMP holding a JPEG picture; save it uncompressed"),
+        refused("compression_unknown", rgb24, set32(bmp::OFF_COMPRESSION, 7),
+                "compressed BMP of an unknown kind; save it uncompressed"),
+        refused("compression_unknown_on_8_bits", pal8, set32(bmp::OFF_COMPRESSION, 7),
+                "compressed BMP of an unknown kind; save it uncompressed"),
+        refused("compression_unknown_on_32_bits", rgb32, set32(bmp::OFF_COMPRESSION, 7),
+                "compressed BMP of an unknown kind; save it uncompressed"),
+        refused("bitfields_on_24_bits", rgb24, set32(bmp::OFF_COMPRESSION, bmp::BI_BITFIELDS),
+                "BMP with colour masks on pixels that take none; save it uncompressed"),
+        refused("bitfields_on_8_bits", pal8, set32(bmp::OFF_COMPRESSION, bmp::BI_BITFIELDS),
+                "BMP with colour masks on pixels that take none; save it uncompressed"),
+        refused("red_mask_zero", f565, set32(bmp::OFF_MASKS, 0),
+                "16-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("masks_all_zero", f565, masks(0, 0, 0),
+                "16-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("red_mask_wider_than_8_bits", f8888, set32(bmp::OFF_MASKS, 0xFFFF0000u),
+                "32-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("green_mask_overlaps_red", f8888, set32(bmp::OFF_MASKS + 4, 0xFF0000),
+                "32-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("red_mask_past_16_bits", f565, set32(bmp::OFF_MASKS, 0x1F0000),
+                "16-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("blue_mask_past_16_bits", f565, set32(bmp::OFF_MASKS + 8, 0x1F0000),
+                "16-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("masks_of_32_bits_on_16", f565, masks(0xFF0000, 0xFF00, 0xFF),
+                "16-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("masks_of_10_bits", f8888, masks(0x3FF00000, 0x000FFC00, 0x000003FF),
+                "32-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("alpha_mask_over_red", v3argb8888, set32(bmp::OFF_MASKS + 12, 0xFF0000),
+                "32-bit pixels with an unusual colour layout; save it with 24 bits"),
+        refused("masks_overlap_pixels", f565, shiftPixels(-12),
+                "pixels overlapping its header or palette; save it again"),
+        refused("rgb32_gap_before_pixels", rgb32, shiftPixels(12),
+                "32-bit pixels that don't follow the header; save it with 24 bits"),
+        // Classic SDL would take the ones for colour masks.
+        refused("rgb32_gap_of_ones", rgb32, shiftPixels(12, 0xFF),
+                "32-bit pixels that don't follow the header; save it with 24 bits"),
+        refused("rgb16_gap_before_pixels", rgb16, shiftPixels(4),
+                "16-bit pixels that don't follow the header; save it with 24 bits"),
+        refused("pixel_offset_in_header", rgb24, set32(bmp::OFF_PIXEL_OFFSET, 20),
+                "pixels overlapping its header or palette; save it again"),
+        refused("pixel_offset_zero", rgb24, set32(bmp::OFF_PIXEL_OFFSET, 0),
+                "pixels overlapping its header or palette; save it again"),
+        refused("pixel_offset_past_end", rgb24, set32(bmp::OFF_PIXEL_OFFSET, 100000),
+                "cut short: 222 bytes, its pixels end at 100168; save it again"),
+        refused("pixel_offset_huge", rgb24, set32(bmp::OFF_PIXEL_OFFSET, 0xFFFFFFF0u),
+                "cut short: 222 bytes, its pixels end at 4294967448; save it again"),
+        refused(
+            "pixels_shifted_out_of_file", rgb24,
+            [](Bytes& b) {
+                bmp::putU32(b, bmp::OFF_PIXEL_OFFSET, bmp::getU32(b, bmp::OFF_PIXEL_OFFSET) + 1);
+            },
+            "cut short: 222 bytes, its pixels end at 223; save it again"),
     };
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Hostile picture files against the real binary: every picture the game reads is
 # replaced in turn by broken files (each must end the game with that picture's
-# message and status 1), by good files of every kind (each must run normally), or
+# message and status 1, and say on standard error the reason its row gives), by good files of every kind (each must run normally), or
 # by random mutations of good headers (either of the two). Never a signal, a hang
 # or, under valgrind, a memory error.
 #
@@ -21,10 +21,11 @@ run_passes=20
 [ "$MODE" = valgrind ] && run_passes=6
 
 # One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either. Rows run by
-# the hundred, so a job starts few processes: one tee writes the other pictures.
+# the hundred, so a job starts few processes: one tee writes the other pictures, and
+# the messages and reasons come from arrays run_jobs fills once.
 run_job() {
     local id=$1 picture=$2 file=$3 want=$4
-    local dir="$SCRATCH/jobs/$id" message=${MESSAGE[$2]:-} p others=()
+    local dir="$SCRATCH/jobs/$id" message=${MESSAGE[$2]:-} reason= p others=()
     mkdir -p "$dir/images"
     for p in "${PICTURES[@]}"; do
         [ "$p" = "$picture" ] || others+=("$dir/images/$p.bmp")
@@ -42,14 +43,20 @@ run_job() {
         run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=$run_passes:27 ;;
         either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=6:27
                 want="either:$message" ;;
-        refuse) if [ "$picture" = splash ]; then
+        refuse) p=${file##*/}
+                reason=${REASON[${p%.bmp}]:-}
+                if [ "$picture" = splash ]; then
                     run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=4:27
                 else
                     run_game "$dir" QUARVIX_SHIM_KEYDOWNS=4:27
                 fi
                 want=$message ;;
     esac
-    if expect_outcome "$dir" "$want"; then
+    # A refused file also says why, on standard error, as its row of the table says.
+    if expect_outcome "$dir" "$want" &&
+        { [ -z "$reason" ] || grep -qxF -- "images/$picture.bmp: $reason" "$dir/stderr" ||
+            { echo "FAIL $dir: no line 'images/$picture.bmp: $reason' on standard error:"
+              sed 's/^/    /' "$dir/stderr" | head -20; false; }; }; then
         echo "ok $id"
     else
         echo "   (file $(basename "$file"), picture $picture, $LIB, $MODE)"
@@ -61,8 +68,9 @@ run_job() {
 run_jobs() {
     local passed=() p m
     PICTURES=($PICTURES_LIST)
-    declare -A MESSAGE
+    declare -A MESSAGE REASON
     while IFS='|' read -r p m; do MESSAGE[$p]=$m; done <<<"$MESSAGES_LIST"
+    while IFS=$'\t' read -r p m; do [ -z "$p" ] || REASON[$p]=$m; done <"$SCRATCH/reasons"
     while [ $# -ge 4 ]; do
         if run_job "$1" "$2" "$3" "$4"; then passed+=("$SCRATCH/jobs/$1"); fi
         shift 4
@@ -77,6 +85,7 @@ export MESSAGES_LIST
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
 "$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" || exit 1
+"$GEN" reasons >"$SCRATCH/reasons" || exit 1
 cp "$SCRATCH/good/bits24.bmp" "$SCRATCH/base.bmp"
 
 jobs=()

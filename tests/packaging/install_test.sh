@@ -86,6 +86,11 @@ for size in 32 48 64 128; do
     icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png"
     [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] ||
         fail "$size x $size icon is not a PNG of that size"
+    # Deflated: a square of a few flat colours takes well under a byte a pixel, where
+    # the pixels as they are take four.
+    bytes=$(stat -c %s "$icon")
+    [ "$bytes" -lt $((size * size)) ] ||
+        fail "$size x $size icon takes $bytes bytes: its pixels are not compressed"
     k=$((size / (ship_w > ship_h ? ship_w : ship_h)))
     [ "$k" -ge 1 ] || continue
     ox=$(((size - ship_w * k) / 2)) oy=$(((size - ship_h * k) / 2))

@@ -28,6 +28,9 @@ ldd_out=$(ldd "$program")
 classic=$(sed -n 's|^[[:space:]]*libSDL-1\.2\.so\.0 => \(/[^ ]*\) .*|\1|p' <<<"$ldd_out")
 [ -n "$classic" ] || fail "the program links no libSDL-1.2.so.0: $ldd_out"
 compat=${classic%/*}/sdl12-compat
+# The files the links point at, named by their full versions (libSDL-1.2.so.0.11.4).
+classic_file=$(readlink -f "$classic")
+compat_file=$(readlink -f "$compat/libSDL-1.2.so.0")
 [ -e "$compat/libSDL-1.2.so.0" ] || fail "sdl12-compat is not installed in $compat"
 empty="$scratch/no libraries"
 mkdir -p "$empty"
@@ -53,6 +56,11 @@ path naming compat stands      | LD_LIBRARY_PATH=/nowhere:$compat            | c
 path without SDL is kept       | LD_LIBRARY_PATH=/nowhere                    | compat  | nearest | $compat:/nowhere
 preload of classic stands      | LD_PRELOAD=$classic                         | classic | (unset) | (unset)
 preload of compat stands       | LD_PRELOAD=/nowhere/x.so:$compat/libSDL-1.2.so.0 | compat | (unset) | (unset)
+preload by full version stands | LD_PRELOAD=$classic_file                    | classic | (unset) | (unset)
+compat by full version stands  | LD_PRELOAD=/nowhere/x.so:$compat_file       | compat  | (unset) | (unset)
+preloads split at blanks       | LD_PRELOAD=$compat/libSDL-1.2.so.0 /nowhere/x.so | compat | (unset) | (unset)
+preloads split at blank runs   | LD_PRELOAD=$classic_file   /nowhere/x.so    | classic | (unset) | (unset)
+preload without SDL is kept    | LD_PRELOAD=/nowhere/x.so                    | compat  | nearest | $compat
 no sdl12-compat: classic       | QUARVIX_SDL_LIBDIR=$empty                   | classic | (unset) | (unset)
 "
 while IFS='|' read -r name settings library scale path; do

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int POOL = 15;
+using namespace rule;
+
 constexpr std::size_t RANDOM_VALUES = 20000;
 
 bool holds(const ScriptPass& in, const char* key) {
@@ -69,21 +70,21 @@ void GameModel::run(const std::vector<ScriptPass>& passes) {
                 lines.push_back("shot " + std::to_string(pass) + " " + std::to_string(shotCount));
             }
         }
-        if (gameState == 0) {
+        if (gameState == TITLE) {
             if (holds(in, "space") || (in.buttons & 1) != 0) {
-                gameState = 1;
+                gameState = LOADING;
             } else {
                 blit(SPLASH, nullptr, nullptr);
                 ++flipCount;
                 lines.push_back(flipLine(pass, t));
                 flips[pass] = display;
             }
-        } else if (gameState == 1) {
+        } else if (gameState == LOADING) {
             enterPlay(t);
         } else {
             if (lives <= 0) {
-                clock += 1000;
-                delayed += 1000;
+                clock += GAME_OVER_PAUSE_MS;
+                delayed += GAME_OVER_PAUSE_MS;
                 lines.push_back(endLine(pass));
                 return;
             }
@@ -92,7 +93,7 @@ void GameModel::run(const std::vector<ScriptPass>& passes) {
             lines.push_back(flipLine(pass, t));
             flips[pass] = display;
         }
-        clock = t + 40;
+        clock = t + PASS_MS;
         if (quit) {
             lines.push_back(endLine(pass));
             return;
@@ -101,11 +102,11 @@ void GameModel::run(const std::vector<ScriptPass>& passes) {
 }
 
 void GameModel::enterPlay(Uint32 t) {
-    gameState = 2;
+    gameState = PLAYING;
     playSetUp = true;
-    livesLabel = SDL_Rect{0, 5, 0, 0};
-    scoreLabel = SDL_Rect{DISPLAY_W - 100, 5, 0, 0};
-    lives = 6;
+    livesLabel = SDL_Rect{0, HUD_Y, 0, 0};
+    scoreLabel = SDL_Rect{DISPLAY_W - SCORE_LABEL_FROM_RIGHT, HUD_Y, 0, 0};
+    lives = START_LIVES;
     score = 0;
     lastShot = t;
     const TestPicture& shipPicture = pictures[SHIP];
@@ -119,18 +120,21 @@ void GameModel::enterPlay(Uint32 t) {
         enemy.rect.h = static_cast<Uint16>(pictures[ENEMY].h);
     }
     lastSpawn = t;
-    const Uint8 colours[3] = {nearestIndex(100, 100, 100), nearestIndex(150, 150, 150),
-                              nearestIndex(255, 255, 255)};
-    for (int i = 0; i < 40; ++i) {
-        for (int layer = 0; layer < 3; ++layer) {
-            stars[layer][i].x = randomValues[nextRandom++] % 640;
-            stars[layer][i].y = randomValues[nextRandom++] % 480;
+    Uint8 colours[STAR_LAYERS];
+    for (int layer = 0; layer < STAR_LAYERS; ++layer) {
+        const Uint8 grey = STAR_GREYS[layer];
+        colours[layer] = nearestIndex(grey, grey, grey);
+    }
+    for (int i = 0; i < STARS_PER_LAYER; ++i) {
+        for (int layer = 0; layer < STAR_LAYERS; ++layer) {
+            stars[layer][i].x = randomValues[nextRandom++] % STARS_W;
+            stars[layer][i].y = randomValues[nextRandom++] % STARS_H;
             stars[layer][i].colour = colours[layer];
         }
     }
     for (Explosion& explosion : explosions) {
-        explosion.rect.w = 50;
-        explosion.rect.h = 50;
+        explosion.rect.w = EXPLOSION_SIDE;
+        explosion.rect.h = EXPLOSION_SIDE;
     }
 }
 
@@ -148,28 +152,29 @@ void GameModel::playFrame(const ScriptPass& in, Uint32 t) {
 }
 
 void GameModel::controlShip(const ScriptPass& in, Uint32 t) {
-    if (holds(in, "left") || in.dx <= -2) {
-        if (ship.x > 8) {
-            ship.x = static_cast<Sint16>(ship.x - 8);
+    if (holds(in, "left") || in.dx <= -MOUSE_STEER) {
+        if (ship.x > SHIP_STEP) {
+            ship.x = static_cast<Sint16>(ship.x - SHIP_STEP);
         }
     }
-    if (holds(in, "right") || in.dx >= 2) {
-        if (ship.x + ship.w < DISPLAY_W - 8) {
-            ship.x = static_cast<Sint16>(ship.x + 8);
+    if (holds(in, "right") || in.dx >= MOUSE_STEER) {
+        if (ship.x + ship.w < DISPLAY_W - SHIP_STEP) {
+            ship.x = static_cast<Sint16>(ship.x + SHIP_STEP);
         }
     }
-    if (holds(in, "up") || in.dy <= -2) {
-        if (ship.y > DISPLAY_H / 2 + 8) {
-            ship.y = static_cast<Sint16>(ship.y - 8);
+    if (holds(in, "up") || in.dy <= -MOUSE_STEER) {
+        if (ship.y > DISPLAY_H / 2 + SHIP_STEP) {
+            ship.y = static_cast<Sint16>(ship.y - SHIP_STEP);
         }
     }
-    if (holds(in, "down") || in.dy >= 2) {
-        if (ship.y + ship.h < DISPLAY_H - 8) {
-            ship.y = static_cast<Sint16>(ship.y + 8);
+    if (holds(in, "down") || in.dy >= MOUSE_STEER) {
+        if (ship.y + ship.h < DISPLAY_H - SHIP_STEP) {
+            ship.y = static_cast<Sint16>(ship.y + SHIP_STEP);
         }
     }
     if (holds(in, "space") || (in.buttons & 1) != 0) {
-        Sprite* bullet = static_cast<Uint32>(t - lastShot) > 400 ? firstFree(bullets) : nullptr;
+        Sprite* bullet =
+            static_cast<Uint32>(t - lastShot) > RELOAD_MS ? firstFree(bullets) : nullptr;
         if (bullet != nullptr) {
             const TestPicture& p = pictures[static_cast<std::size_t>(bulletPicture)];
             bullet->picture = bulletPicture;
@@ -183,23 +188,23 @@ void GameModel::controlShip(const ScriptPass& in, Uint32 t) {
     }
     for (Sprite& bullet : bullets) {
         if (bullet.active) {
-            bullet.rect.y = static_cast<Sint16>(bullet.rect.y - 8);
+            bullet.rect.y = static_cast<Sint16>(bullet.rect.y - BULLET_STEP);
         }
     }
 }
 
 void GameModel::spawnEnemy(Uint32 t) {
-    if (static_cast<Uint32>(t - lastSpawn) <= 600) {
+    if (static_cast<Uint32>(t - lastSpawn) <= LAUNCH_MS) {
         return;
     }
     Sprite* enemy = firstFree(enemies);
     if (enemy == nullptr) {
         return;
     }
-    if (++spawnCount % 25 == 0) {
+    if (++spawnCount % LAUNCHES_PER_SPEED_STEP == 0) {
         ++enemySpeed;
     }
-    enemy->rect.x = static_cast<Sint16>(randomValues[nextRandom++] % 640 - pictures[ENEMY].w);
+    enemy->rect.x = static_cast<Sint16>(randomValues[nextRandom++] % DISPLAY_W - pictures[ENEMY].w);
     enemy->rect.y = 0;
     enemy->active = true;
     lastSpawn = t;
@@ -219,7 +224,7 @@ void GameModel::checkCollisions() {
                 continue;
             }
             bullet.active = false;
-            score += 500;
+            score += POINTS_PER_KILL;
             enemy.active = false;
             Explosion* explosion = firstFree(explosions);
             if (explosion != nullptr) {
@@ -227,7 +232,8 @@ void GameModel::checkCollisions() {
                 explosion->rect.x = enemy.rect.x;
                 explosion->rect.y = enemy.rect.y;
             }
-            bulletPicture = BULLET1 + std::min(score / 10000, 3);
+            bulletPicture =
+                BULLET1 + std::min(score / POINTS_PER_BULLET_PICTURE, BULLET_PICTURES - 1);
         }
     }
     for (Sprite& enemy : enemies) {
@@ -239,7 +245,7 @@ void GameModel::checkCollisions() {
             continue;
         }
         if (overlap(ship, enemy.rect)) {
-            enemySpeed = 4;
+            enemySpeed = START_SPEED;
             spawnCount = 0;
             enemy.active = false;
             --lives;
@@ -248,19 +254,19 @@ void GameModel::checkCollisions() {
 }
 
 void GameModel::moveStars() {
-    for (int i = 0; i < 40; ++i) {
-        for (int layer = 0; layer < 3; ++layer) {
+    for (int i = 0; i < STARS_PER_LAYER; ++i) {
+        for (int layer = 0; layer < STAR_LAYERS; ++layer) {
             Star& star = stars[layer][i];
             const int speed = layer + 1;
-            star.y = star.y >= 480 - speed ? 0 : star.y + speed;
+            star.y = star.y >= STARS_H - speed ? 0 : star.y + speed;
         }
     }
 }
 
 void GameModel::drawFrame() {
     std::fill(display.begin(), display.end(), Uint8{0});
-    for (int i = 0; i < 40; ++i) {
-        for (int layer = 0; layer < 3; ++layer) {
+    for (int i = 0; i < STARS_PER_LAYER; ++i) {
+        for (int layer = 0; layer < STAR_LAYERS; ++layer) {
             const Star& star = stars[layer][i];
             display[static_cast<std::size_t>(star.y * DISPLAY_W + star.x)] = star.colour;
         }
@@ -280,19 +286,20 @@ void GameModel::drawFrame() {
         if (!explosion.active) {
             continue;
         }
-        if (explosion.frameIndex >= 12) {
+        if (explosion.frameIndex >= EXPLOSION_PICTURES) {
             explosion.active = false;
             explosion.frameIndex = 0;
             continue;
         }
-        const SDL_Rect source = {static_cast<Sint16>(explosion.frameIndex * 50), 0, 50, 50};
+        const SDL_Rect source = {static_cast<Sint16>(explosion.frameIndex * EXPLOSION_SIDE), 0,
+                                 EXPLOSION_SIDE, EXPLOSION_SIDE};
         blit(DESTRUCTIONS, &source, &explosion.rect);
         ++explosion.frameIndex;
     }
     blit(LIVES_LABEL, nullptr, &livesLabel);
-    drawNumber(DISPLAY_W - 50, 5, std::to_string(score));
+    drawNumber(DISPLAY_W - SCORE_FROM_RIGHT, HUD_Y, std::to_string(score));
     blit(SCORE_LABEL, nullptr, &scoreLabel);
-    drawNumber(30, 5, std::to_string(lives));
+    drawNumber(LIVES_X, HUD_Y, std::to_string(lives));
 }
 
 void GameModel::drawNumber(int x, int y, const std::string& text) {
@@ -300,7 +307,8 @@ void GameModel::drawNumber(int x, int y, const std::string& text) {
         return;
     }
     const TestPicture& nums = pictures[NUMS];
-    SDL_Rect source = {0, 0, static_cast<Uint16>(nums.w / 10), static_cast<Uint16>(nums.h)};
+    SDL_Rect source = {0, 0, static_cast<Uint16>(nums.w / DIGIT_CELLS),
+                       static_cast<Uint16>(nums.h)};
     int glyph = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -313,9 +321,9 @@ void GameModel::drawNumber(int x, int y, const std::string& text) {
         if (glyph < 0) {
             continue;
         }
-        source.x = static_cast<Sint16>(5 * glyph);
-        SDL_Rect target = {static_cast<Sint16>(x + 5 * static_cast<int>(i)), static_cast<Sint16>(y),
-                           0, 0};
+        source.x = static_cast<Sint16>(GLYPH_CELL * glyph);
+        SDL_Rect target = {static_cast<Sint16>(x + GLYPH_ADVANCE * static_cast<int>(i)),
+                           static_cast<Sint16>(y), 0, 0};
         blit(NUMS, &source, &target);
     }
 }
@@ -373,7 +381,7 @@ void GameModel::blit(int id, const SDL_Rect* source, SDL_Rect* dst) {
 std::string GameModel::flipLine(long pass, Uint32 t) const {
     std::ostringstream out;
     out << "flip " << pass << " t=" << t << " state=" << gameState;
-    if (gameState != 2) {
+    if (gameState != PLAYING) {
         return out.str();
     }
     out << " ship=" << rectText(ship) << " lives=" << lives << " score=" << score
@@ -412,7 +420,7 @@ std::string GameModel::endLine(long pass) const {
     // shut SDL down; only a title left behind keeps its picture.
     out << "end pass=" << pass << " t=" << clock << " delayed=" << delayed << " state=" << gameState
         << " flips=" << flipCount
-        << " sdl=0 ship=0 enemies=0 explosions=0 pictures=0 splash=" << (gameState != 0 ? 1 : 0)
+        << " sdl=0 ship=0 enemies=0 explosions=0 pictures=0 splash=" << (gameState != TITLE ? 1 : 0)
         << " lastSpawn=" << lastSpawn << " star0=" << stars[0][0].x << "," << stars[0][0].y
         << " scoreLabel=" << scoreLabel.x << "," << scoreLabel.y;
     return out.str();

@@ -145,7 +145,7 @@ inline void rleRow(const Layout& l, int y, std::vector<std::uint8_t>& out) {
     out.push_back(0);
 }
 
-// A whole, sound file for the layout: file header, info header, bit-field masks
+// A whole, well-formed file for the layout: file header, info header, bit-field masks
 // after a 40-byte header, palette, pixels.
 inline std::vector<std::uint8_t> fileBytes(const Layout& l) {
     const bool core = l.infoSize == 12;

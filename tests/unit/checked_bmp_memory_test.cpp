@@ -1,5 +1,5 @@
 // The checked loader's two doors: bytes in memory and a file read whole with stdio.
-// Both take what the header check takes, and a file too large for any sound picture
+// Both take what the header check takes, and a file too large for any well-formed picture
 // is refused before it is read to its end.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ bmp::Layout paletted() {
     return l;
 }
 
-TEST_F(CheckedBmpDoors, MemoryTakesASoundFileAndRefusesItCutShort) {
+TEST_F(CheckedBmpDoors, MemoryTakesAWellFormedFileAndRefusesItCutShort) {
     const Bytes file = bmp::fileBytes(paletted());
     SDL_Surface* s = loadCheckedBmpFromMemory(file.data(), file.size());
     ASSERT_NE(s, nullptr);
@@ -56,8 +56,8 @@ TEST_F(CheckedBmpDoors, MemoryTakesASoundFileAndRefusesItCutShort) {
     EXPECT_EQ(loadCheckedBmpFromMemory(file.data(), 0), nullptr);
 }
 
-TEST_F(CheckedBmpDoors, FileLargerThanAnySoundPictureIsRefused) {
-    // A sound header followed by more bytes than the largest picture needs.
+TEST_F(CheckedBmpDoors, FileLargerThanAnyWellFormedPictureIsRefused) {
+    // A well-formed header followed by more bytes than the largest picture needs.
     const Bytes file = bmp::fileBytes(paletted());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

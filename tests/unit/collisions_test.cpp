@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
@@ -191,6 +192,19 @@ INSTANTIATE_TEST_SUITE_P(FromStartAndFromHit, SpeedStepTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "AfterAHit" : "FromTheStart";
                          });
+
+// Only a hit slows the wave down: a player who is never hit meets ever faster enemies.
+TEST_F(EnemyTest, SpeedHasNoCeiling) {
+    for (int n = 1; n <= 1000; ++n) {
+        fake::now += 601;
+        freeAllEnemies();
+        spawnEnemy();
+    }
+    moveEnemies();
+    ASSERT_EQ(spawnCount, 1000);
+    EXPECT_EQ(enemySpeed, 4 + 1000 / 25);
+    EXPECT_EQ(enemies[0].rect().y, 4 + 1000 / 25);
+}
 
 TEST_F(EnemyTest, AfterAHitEveryFallingEnemyMovesFour) {
     enemySpeed = 8;

@@ -1,10 +1,11 @@
-// The hostile picture files, one table for every level: the hostile runs hand each
-// row to the real binary on both libraries; here each row goes straight to the
-// checked loader, so a row that the loader gets wrong fails in a unit test, with the
-// row's name, before any binary runs. Good kinds load in their own size; broken files
-// are refused with a reason.
+// The good kinds of the hostile picture files: the hostile runs hand each row to the
+// real binary on both libraries; here each row goes straight to the header check (as
+// the loader calls it, with at most 138 header bytes) and the checked loader, so a
+// row that either gets wrong fails in a unit test, with the row's name, before any
+// binary runs. (The refused rows are checked in checked_bmp_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,9 +36,11 @@ class HostileRow : public ::testing::TestWithParam<PictureFile> {
 };
 
 using GoodKind = HostileRow;
-using BrokenFile = HostileRow;
 
-TEST_P(GoodKind, Loads) {
+TEST_P(GoodKind, PassesTheHeaderCheckAndLoads) {
+    const std::vector<std::uint8_t>& bytes = GetParam().bytes;
+    EXPECT_TRUE(bmpHeaderIsWellFormed(bytes.data(), std::min<std::size_t>(bytes.size(), 138),
+                                      static_cast<long>(bytes.size())));
     std::string why;
     SDL_Surface* picture = load(&why);
     ASSERT_NE(picture, nullptr) << why;
@@ -46,15 +49,6 @@ TEST_P(GoodKind, Loads) {
     SDL_FreeSurface(picture);
 }
 
-TEST_P(BrokenFile, IsRefusedWithAReason) {
-    std::string why;
-    SDL_Surface* picture = load(&why);
-    EXPECT_EQ(picture, nullptr);
-    EXPECT_NE(why, "");
-    SDL_FreeSurface(picture);
-}
-
 INSTANTIATE_TEST_SUITE_P(Hostile, GoodKind, ::testing::ValuesIn(goodKinds()), rowName);
-INSTANTIATE_TEST_SUITE_P(Hostile, BrokenFile, ::testing::ValuesIn(brokenFiles()), rowName);
 
 }  // namespace

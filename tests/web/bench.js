@@ -1,7 +1,7 @@
 // One play pass of the busiest frame, in the page against natively, in one run:
 //   node bench.js NATIVE_BENCH WEB_BENCH_DIR SITE SCRATCH [BATCHES]
 // NATIVE_BENCH is tests/bench/quarvix_bench; WEB_BENCH_DIR holds quarvix_bench.js and
-// .wasm of the browser build; SITE the site (for its pictures). Prints both medians
+// .wasm of the browser build; SITE the site (for the pictures in its pack). Prints both medians
 // and their ratio. Fails when a page pass allocates on the wasm heap, when the scene
 // is not the busiest one, or when the page's median pass exceeds QUARVIX_WEB_PASS_MS
 // (default 1 ms).
@@ -10,6 +10,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
+const { readSite } = require('../../web/site.js');
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -33,7 +34,8 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(path.join(scratch, 'page'), { recursive: true });
   const page = path.join(scratch, 'page');
-  fs.cpSync(path.join(site, 'images'), path.join(page, 'images'), { recursive: true });
+  fs.mkdirSync(path.join(page, 'images'));
+  for (const [name, bytes] of readSite(site).images) fs.writeFileSync(path.join(page, 'images', name), bytes);
   for (const f of ['quarvix_bench.js', 'quarvix_bench.wasm']) fs.copyFileSync(path.join(webBenchDir, f), path.join(page, f));
   fs.copyFileSync(path.join(__dirname, 'bench', 'bench.html'), path.join(page, 'index.html'));
 

@@ -7,10 +7,13 @@ const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Serves the folder rootOf() names, as any static web host would.
-function serve(rootOf) {
+// Serves the folder rootOf() names, as any static web host would; pageTop, when
+// given, goes right after index.html's <head> (for a browser whose driver reports
+// no console).
+function serve(rootOf, pageTop = '') {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.bmp': 'image/bmp' };
+    '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((req, res) => {
     const root = rootOf();
     const url = new URL(req.url, 'http://localhost');
@@ -18,22 +21,33 @@ function serve(rootOf) {
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end(); return;
     }
+    let body = fs.readFileSync(file);
+    if (pageTop && path.basename(file) === 'index.html') {
+      body = Buffer.from(String(body).replace('<head>', '<head>' + pageTop));
+    }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+      'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// A browser with a profile of its own under scratch; --no-sandbox only as root.
-async function launchChromium(scratch) {
+// Puppeteer's flags that keep a hidden page running at full speed, which a player's
+// browser doesn't do.
+const BACKGROUND_FLAGS = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  '--disable-backgrounding-occluded-windows'];
+
+// A browser with a profile of its own under scratch; --no-sandbox only as root. With
+// { throttled: true }, hidden pages are slowed down as in a player's browser.
+async function launchChromium(scratch, { throttled = false } = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--user-data-dir=' + profile, '--window-size=1024,768'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || '/usr/bin/chromium',
-    headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 } });
+    headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 },
+    ignoreDefaultArgs: throttled ? BACKGROUND_FLAGS : [] });
 }
 
 module.exports = { launchChromium, serve };

@@ -1,16 +1,28 @@
 // The real page of the browser build in Debian's headless Chromium, driven through
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
-// CASE is one of the names in `cases` below; SITE is what web/build made; SCRATCH a
-// directory of the case's own (a copy of the site when the case changes pictures,
-// the browser's profile, downloads). Every wait has a bound. Exit status 0 on success.
+// CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
+// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// of the site when the case changes pictures, the browser's profile, downloads).
+// Every wait has a bound. Exit status 0 on success.
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
+const { launchFirefox } = require('./firefox');
+const { launchWebKit, errorRecorder } = require('./webkit');
+const { PredefinedNetworkConditions } = require('puppeteer-core');
+const { makeSite, readSite } = require('../../web/site.js');
+const { plainServer } = require('./network');
 
+// The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
+// "Space", and the value gives the same key events in every engine.
+const SPACE = ' ';
 const W = 640;
 const H = 480;
+const PASS_MS = 40;   // the game's pass
+const SHIP_STEP = 8;  // pixels the ship steps a pass in a direction
 
 // ---- BMP files, decoded to one [r, g, b] per pixel, top row first ----
 
@@ -94,24 +106,38 @@ class Session {
     this.consoleErrors = [];
   }
 
-  async open() {
-    this.server = await serve(() => this.site);
-    this.browser = await launchChromium(this.scratch);
-    this.page = await this.browser.newPage();
-    this.page.setDefaultTimeout(20000);
-    this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
-    this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+  // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
+  // firefox or webkit) on a page of the site; options go to launchChromium.
+  async open(options = {}) {
+    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    this.server = await serve(() => this.site, this.engine === 'webkit' ? errorRecorder : '');
+    if (this.engine === 'webkit') {
+      this.browser = await launchWebKit(this.scratch, this.downloads);
+      this.page = this.browser.page;
+    } else {
+      this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
+        : await launchChromium(this.scratch, options);
+      this.page = await this.browser.newPage();
+      this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
+      this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    }
+    this.page.setDefaultTimeout(20000);
+    if (this.engine === 'chromium') {
+      const cdp = await this.page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    }
     this.url = 'http://127.0.0.1:' + this.server.address().port + '/';
     await this.page.goto(this.url);
   }
 
   async close() {
     if (this.browser) await this.browser.close();
-    if (this.server) this.server.close();
+    if (this.server) {
+      this.server.close();
+      this.server.closeAllConnections();
+    }
   }
 
   state() {
@@ -151,7 +177,7 @@ class Session {
   }
 
   async title() {
-    const splash = decodeBmp(fs.readFileSync(path.join(this.site, 'images/splash.bmp'))).pixels;
+    const splash = decodeBmp(sitePicture(this.site, 'splash.bmp')).pixels;
     await this.waitForState('running');
     return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
   }
@@ -159,14 +185,14 @@ class Session {
   // Holds space until the frames are play frames: mostly black, unlike the title.
   async startPlay() {
     await this.title();
-    await this.page.keyboard.down('Space');
+    await this.page.keyboard.down(SPACE);
     await this.waitForCanvas(isPlayFrame, 'a play frame');
-    await this.page.keyboard.up('Space');
+    await this.page.keyboard.up(SPACE);
   }
 
   async ship() {
     return findPicture(await this.canvas(),
-      decodeBmp(fs.readFileSync(path.join(this.site, 'images/ship.bmp'))));
+      decodeBmp(sitePicture(this.site, 'ship.bmp')));
   }
 
   async hold(key, ms) {
@@ -180,20 +206,89 @@ class Session {
     const until = Date.now() + ms;
     while (Date.now() < until) {
       const done = this.downloaded();
-      if (done.length >= count) return done.sort().map((f) => path.join(this.downloads, f));
+      if (done.length >= count) return done;
       await sleep(100);
     }
     fail('no download of screenshot number ' + count);
   }
 
-  // Finished downloads, each named by the browser with a fresh id.
+  // The finished downloads in the order they came, each moved out of the browser's
+  // way once whole (a BMP as long as its header says, not a part file): Chromium
+  // names each with a fresh id, Firefox numbers repeated names, WebKit writes over
+  // the file.
   downloaded() {
-    return fs.readdirSync(this.downloads).filter((f) => !f.endsWith('.crdownload'));
+    if (!this.taken) this.taken = [];
+    const whole = (file) => {
+      const bytes = fs.readFileSync(file);
+      return bytes.length >= 6 && bytes.toString('latin1', 0, 2) === 'BM' && bytes.readUInt32LE(2) === bytes.length;
+    };
+    const files = fs.readdirSync(this.downloads).map((f) => path.join(this.downloads, f))
+      .filter((f) => !/\.(crdownload|part)$/.test(f) && fs.statSync(f).isFile() && whole(f))
+      .sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs);
+    for (const file of files) {
+      const kept = path.join(this.scratch, 'download-' + (this.taken.length + 1) + '.bmp');
+      fs.renameSync(file, kept);
+      this.taken.push(kept);
+    }
+    return [...this.taken];
   }
 
-  expectNoConsoleErrors() {
+  // Waits until the service worker is active and its cache holds every file of the
+  // site (each file of the site's folder but the worker itself) and nothing else,
+  // with no other version kept beside it; returns that cache's name. With `older`,
+  // waits for a cache other than that one.
+  async keptForOffline(older = null) {
+    const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
+    let last = null;
+    const until = Date.now() + 20000;
+    while (Date.now() < until) {
+      last = await this.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const names = (await caches.keys()).filter((n) => n.startsWith('quarvix-'));
+        const kept = {};
+        for (const name of names) {
+          kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+        }
+        return { active: !!(registration && registration.active && registration.active.state === 'activated'),
+          waiting: !!(registration && (registration.installing || registration.waiting)), kept };
+      });
+      const names = Object.keys(last.kept);
+      if (last.active && !last.waiting && names.length === 1 && names[0] !== older) {
+        const urls = last.kept[names[0]];
+        const own = urls.every((u) => u.startsWith(this.url));
+        const paths = urls.map((u) => new URL(u).pathname.slice(1)).sort();
+        if (!own || JSON.stringify(paths) !== JSON.stringify(files)) {
+          fail('the service worker keeps ' + JSON.stringify(urls) + ', not the site\'s ' + JSON.stringify(files));
+        }
+        return names[0];
+      }
+      await sleep(200);
+    }
+    fail('the service worker never kept one whole version of the site: ' + JSON.stringify(last));
+  }
+
+  // The network gone: the server stops and the browser is told it is offline.
+  async goOffline() {
+    this.server.close();
+    this.server.closeAllConnections();
+    this.server = null;
+    await this.page.setOfflineMode(true);
+  }
+
+  async expectNoConsoleErrors() {
+    if (this.engine === 'webkit') this.consoleErrors.push(...await this.page.errors());
     if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
   }
+}
+
+// Presses key on the focused "Play again" after the end of a run, and the next run starts.
+async function playAgainByKey(s, key) {
+  await s.page.waitForFunction(() => document.activeElement === document.getElementById('again') &&
+    !document.getElementById('again').hidden, { timeout: 5000 });
+  await s.page.evaluate(() => { window.notReloaded = true; });
+  await s.page.keyboard.press(key);
+  await s.waitForState('running', 10000);
+  if (!(await s.page.evaluate(() => window.notReloaded === true))) fail(key + ' on "Play again" reloaded the page');
 }
 
 function isPlayFrame(c) {
@@ -202,9 +297,10 @@ function isPlayFrame(c) {
   return black > 0.9 * W * H;
 }
 
-// Where a picture (its colour key, magenta, left out) sits wholly in the lower half.
-function findPicture(c, pic) {
-  for (let y = H / 2; y <= H - pic.h; y++) {
+// Where a picture (its colour key, magenta, left out) sits wholly below row top (by
+// default in the lower half, the ship's).
+function findPicture(c, pic, top = H / 2) {
+  for (let y = top; y <= H - pic.h; y++) {
     for (let x = 0; x <= W - pic.w; x++) {
       let match = true;
       for (let v = 0; v < pic.h && match; v += 1) {
@@ -221,15 +317,25 @@ function findPicture(c, pic) {
   return null;
 }
 
-// A copy of the site with some pictures changed: name -> bytes, or null to remove.
-function siteWith(site, scratch, changes) {
-  const copy = path.join(scratch, 'site');
+// One picture of a site, as its pack holds it.
+function sitePicture(site, name) {
+  const found = readSite(site).images.find(([n]) => n === name);
+  if (!found) fail(name + ' is not in the pack of ' + site);
+  return found[1];
+}
+
+// Another version of the site, made as web/build makes one, with some pictures
+// changed: name -> bytes, or null to leave it out of the pack.
+function siteWith(site, scratch, changes, folder = 'site') {
+  const copy = path.join(scratch, folder);
   fs.rmSync(copy, { recursive: true, force: true });
-  fs.cpSync(site, copy, { recursive: true });
+  const { engine, images, icons, sdl } = readSite(site);
+  const changed = images.filter(([name]) => !(name in changes) || changes[name] !== null)
+    .map(([name, bytes]) => [name, changes[name] || bytes]);
   for (const [name, bytes] of Object.entries(changes)) {
-    const file = path.join(copy, 'images', name);
-    if (bytes === null) fs.rmSync(file); else fs.writeFileSync(file, bytes);
+    if (bytes !== null && !images.some(([n]) => n === name)) changed.push([name, bytes]);
   }
+  makeSite({ webDir: path.join(__dirname, '..', '..', 'web'), out: copy, engine, images: changed, icons, sdl });
   return copy;
 }
 
@@ -253,10 +359,344 @@ async function failingPicture(s, lines) {
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
 }
 
+// Loads the site from a fresh profile over an emulated network (one of puppeteer's
+// PredefinedNetworkConditions) from Python's plain server. What was asked for until
+// the title showed must be at most 6 requests and 150 KB, and the title must show
+// within titleMs; the service worker's copy of the site afterwards takes the pack
+// from the page and fetches only the rest.
+async function firstLoad(s, network, titleMs) {
+  const server = await plainServer(s.site);
+  const context = await s.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => s.consoleErrors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
+    await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
+    // The title's first frame, seen by the page itself: the canvas no longer blank.
+    await page.evaluateOnNewDocument(() => {
+      const watch = () => {
+        const c = document.getElementById('screen');
+        if (c && document.body.dataset.state === 'running') {
+          const p = c.getContext('2d').getImageData(320, 240, 1, 1).data;
+          if (p[0] || p[1] || p[2]) {
+            window.titleShownAt = performance.timeOrigin + performance.now();
+            return;
+          }
+        }
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const started = Date.now();
+    page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 0 }).catch(() => {});
+    await page.waitForFunction(() => window.titleShownAt, { timeout: 4 * titleMs, polling: 100 });
+    const shownAt = await page.evaluate(() => window.titleShownAt);
+    const ms = shownAt - started;
+    const before = server.requests(shownAt);
+    const bytes = before.reduce((n, r) => n + r.bytes, 0);
+    const { page: ownPage, url } = s;
+    s.page = page;
+    s.url = server.url;
+    await s.title();
+    await s.keptForOffline();
+    s.page = ownPage;
+    s.url = url;
+    await sleep(500);
+    const all = server.requests();
+    const allBytes = all.reduce((n, r) => n + r.bytes, 0);
+    console.log(network + ': the title after ' + Math.round(ms) + ' ms; until then ' + before.length +
+      ' requests, ' + bytes + ' bytes (' + before.map((r) => r.path).join(' ') + '); with the service ' +
+      'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
+    if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
+    if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
+    if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
+    const packs = all.filter((r) => /^\/quarvix\.pack/.test(r.path)).length;
+    if (packs !== 1) fail('the pack was downloaded ' + packs + ' times in the first visit');
+    await s.expectNoConsoleErrors();
+  } finally {
+    await context.close();
+    server.stop();
+  }
+}
+
+// ---- phones, tablets, pads and the end of a run ----
+
+// The number the head-up display shows from column x0 on, read by the digit sheet's
+// rules: the glyph of digit d is the sheet's columns 5d to 5d + width / 10 - 1, its
+// magenta transparent; characters 5 pixels apart, top edge on row 5. Null when no
+// digit stands at x0. Of two glyphs that both fit, the one with more pixels is it.
+function hudNumber(c, nums, x0) {
+  const cell = Math.floor(nums.w / 10);
+  let text = '';
+  for (let i = 0; x0 + 5 * i + cell <= W; i++) {
+    let best = -1;
+    let bestPixels = 0;
+    for (let d = 0; d < 10; d++) {
+      let pixels = 0;
+      let fits = true;
+      for (let v = 0; v < nums.h && fits; v++) {
+        for (let u = 0; u < cell; u++) {
+          const p = nums.pixels[v * nums.w + 5 * d + u];
+          if (p[0] === 255 && p[1] === 0 && p[2] === 255) continue;
+          const q = c[(5 + v) * W + x0 + 5 * i + u];
+          if (q[0] !== p[0] || q[1] !== p[1] || q[2] !== p[2]) { fits = false; break; }
+          pixels++;
+        }
+      }
+      if (fits && pixels > bestPixels) { best = d; bestPixels = pixels; }
+    }
+    if (best < 0) break;
+    text += best;
+  }
+  return text === '' ? null : Number(text);
+}
+
+// A site's picture, decoded once: the canvas is read against it many times.
+const decoded = new Map();
+function decodedPicture(site, name) {
+  const key = site + '\0' + name;
+  if (!decoded.has(key)) decoded.set(key, decodeBmp(sitePicture(site, name)));
+  return decoded.get(key);
+}
+
+// The score on the display: its number starts 50 pixels from the right edge.
+function hudScore(s, c) {
+  return hudNumber(c, decodedPicture(s.site, 'nums.bmp'), W - 50);
+}
+
+async function endText(s) {
+  return s.page.$eval('#message', (e) => e.textContent);
+}
+
+// The page of a run that has ended says how, with the score of its last frame.
+async function expectEndText(s, words) {
+  const score = hudScore(s, await s.canvas());
+  if (score === null) fail('no score on the last frame');
+  const text = await endText(s);
+  if (text !== words + ' Score ' + score + '.') fail('the end says "' + text + '"; the HUD showed ' + score);
+  return score;
+}
+
+// Fires (space held) until the HUD shows points; a bullet as wide as the display
+// (wideBullet) hits whatever falls.
+async function scoreSome(s) {
+  await s.page.keyboard.down(SPACE);
+  await s.waitForCanvas((c) => hudScore(s, c) > 0, 'points on the HUD', 30000);
+  await s.page.keyboard.up(SPACE);
+}
+
+const wideBullet = () => plainBmp(600, 6, 0xff);
+
+async function emulate(s, device) {
+  if (!KnownDevices[device]) fail('puppeteer knows no device "' + device + '"');
+  await s.page.emulate(KnownDevices[device]);
+  await s.page.goto(s.url);
+}
+
+// Where the page's parts stand, and what a finger finds on a grid over the screen.
+function measureLayout(s) {
+  return s.page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height, right: r.right, bottom: r.bottom };
+    };
+    const shown = (e) => e.getClientRects().length > 0;
+    const bar = document.getElementById('bar');
+    const parts = [...bar.querySelectorAll('button, p, a')].filter(shown).map((e) => {
+      const b = box(e);
+      b.id = e.id;
+      b.lines = e.tagName === 'P' ? Math.round(b.h / parseFloat(getComputedStyle(e).lineHeight)) : 0;
+      return b;
+    });
+    const found = {};
+    for (let i = 0; i < 24; i++) {
+      for (let j = 0; j < 24; j++) {
+        const e = document.elementFromPoint((i + 0.5) * innerWidth / 24, (j + 0.5) * innerHeight / 24);
+        const area = e && e.closest('#stage, #pad, #bar');
+        const name = area ? area.id : String(e && (e.id || e.tagName));
+        found[name] = (found[name] || 0) + 1;
+      }
+    }
+    return { vw: innerWidth, vh: innerHeight, canvas: box(document.getElementById('screen')), bar: box(bar),
+      overflows: bar.scrollWidth > bar.clientWidth + 1 || bar.scrollHeight > bar.clientHeight + 1, parts, found };
+  });
+}
+
+// The layout of the page, by its rules: portrait (at most 4:5 wide) fills the width
+// at the top;
+// landscape fills the height (that left by the bar when the bar stands below the
+// picture); every part of the bar inside the screen; every point of the screen the
+// picture and the black around it, the bar or the pad. On a touch screen, large
+// buttons, one line of touch help and no keyboard help; elsewhere the keyboard help.
+async function expectLayout(s, device, touch) {
+  const l = await measureLayout(s);
+  const c = l.canvas;
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  const what = device + ': ';
+  const share = (c.w * c.h) / (l.vw * l.vh);
+  console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
+    ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
+  if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
+  const portrait = l.vw / l.vh <= 0.8;
+  if (portrait) {
+    if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
+    if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
+    if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
+  } else {
+    // As large as the room beside or above the bar lets it be.
+    const beside = l.bar.x >= c.right - 1;
+    const height = Math.min(beside ? l.vh : l.vh - l.bar.h, (beside ? l.bar.x : l.vw) * 3 / 4);
+    if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
+      fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
+    }
+  }
+  if (l.overflows) fail(what + 'the bar overflows');
+  for (const p of l.parts) {
+    if (p.x < -0.5 || p.y < -0.5 || p.right > l.vw + 0.5 || p.bottom > l.vh + 0.5) {
+      fail(what + '#' + p.id + ' is not inside the screen: ' + JSON.stringify(p));
+    }
+  }
+  const ids = l.parts.map((p) => p.id);
+  for (const id of ['fire', 'snap', 'quit', 'fullscreen']) {
+    const b = l.parts.find((p) => p.id === id);
+    if (!b) fail(what + 'no #' + id + ' button in the bar');
+    // Apple's and Google's smallest touch target: 44 CSS pixels.
+    if (touch && (b.w < 44 || b.h < 44)) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+  }
+  if (touch) {
+    const help = l.parts.find((p) => p.id === 'touch-help');
+    if (!help || (help.lines !== 1 && portrait)) fail(what + 'no one line of touch help under the buttons');
+    if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  } else if (!ids.includes('controls') || ids.includes('touch-help')) {
+    fail(what + 'the bar does not speak of keys and the mouse, or speaks of touch: ' + ids.join(' '));
+  }
+  const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
+  if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
+}
+
+async function centreOf(s, selector) {
+  const box = await (await s.page.$(selector)).boundingBox();
+  if (!box) fail(selector + ' is not shown');
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function tap(s, selector) {
+  const p = await centreOf(s, selector);
+  await s.page.touchscreen.tap(p.x, p.y);
+}
+
+function findBullet(s, c) {
+  return findPicture(c, decodedPicture(s.site, 'bullet1.bmp'), 0);
+}
+
+// A phone's whole round: the layout, a tap on Fire / Start, a finger dragged on the
+// pad (or on the picture) steering and holding fire, the Screenshot, Quit and Full
+// screen buttons.
+async function phoneRound(s, device) {
+  await s.page.evaluateOnNewDocument(noteOrientationLocks);
+  await emulate(s, device);
+  await s.title();
+  await expectLayout(s, device, true);
+  await tap(s, '#fire');
+  await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
+  const l = await measureLayout(s);
+  // In portrait the pad below the bar; in landscape the picture itself.
+  const from = l.vh > l.vw ? { x: l.vw * 0.75, y: (l.bar.bottom + l.vh) / 2 }
+    : { x: l.canvas.x + l.canvas.w * 0.75, y: l.canvas.y + l.canvas.h / 2 };
+  const before = await s.ship();
+  if (!before) fail('no ship on the display');
+  const finger = await s.page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 25; i++) {
+    await finger.move(from.x - 4 * i, from.y);
+    await sleep(40);
+  }
+  await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet while the finger rests', 3000);
+  await finger.end();
+  await sleep(120);
+  const after = await s.ship();
+  if (!after || !(after.x < before.x - 40) || after.y !== before.y) {
+    fail('a finger dragged left moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+  await tap(s, '#snap');
+  const [file] = await s.waitForDownload(1);
+  const shot = decodeBmp(fs.readFileSync(file));
+  if (shot.w !== W || shot.h !== H || !isPlayFrame(shot.pixels)) fail('the Screenshot button saved no play frame');
+  await tap(s, '#quit');
+  await s.waitForState('ended', 5000);
+  await expectEndText(s, 'You quit.');
+  await tap(s, '#again');
+  await s.title();
+  // Full screen on a phone also asks to turn it on its side.
+  await tap(s, '#fullscreen');
+  await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await s.page.waitForFunction(() => window.orientationsAsked.length > 0, { timeout: 5000 });
+  const asked = await s.page.evaluate(() => window.orientationsAsked);
+  if (asked.join() !== 'landscape') fail('Full screen asked for the orientations ' + JSON.stringify(asked));
+  await s.expectNoConsoleErrors();
+}
+
+// Notes every orientation the page asks for, in window.orientationsAsked, and lets
+// the browser answer as it would.
+function noteOrientationLocks() {
+  window.orientationsAsked = [];
+  const lock = screen.orientation.lock.bind(screen.orientation);
+  screen.orientation.lock = (o) => {
+    window.orientationsAsked.push(o);
+    return lock(o);
+  };
+}
+
+// The stand-in pad of the Gamepad test: navigator.getGamepads answers with it once
+// window.testPadPlugged is set. Buttons and axes as the standard mapping has them.
+function stubGamepads() {
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  window.testPad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+  window.testPadPlugged = false;
+  navigator.getGamepads = () => [window.testPadPlugged ? window.testPad : null, null, null, null];
+}
+
+async function padButton(s, index, pressed) {
+  await s.page.evaluate((i, on) => {
+    window.testPad.buttons[i].pressed = on;
+    window.testPad.buttons[i].value = on ? 1 : 0;
+  }, index, pressed);
+}
+
+async function padStick(s, x, y) {
+  await s.page.evaluate((ax, ay) => { window.testPad.axes[0] = ax; window.testPad.axes[1] = ay; }, x, y);
+}
+
+// Steers for 600 ms by whatever `press` and `release` do; `expect` judges the move.
+async function steerBy(s, what, press, release, expect) {
+  const before = await s.ship();
+  if (!before) fail('no ship on the display');
+  await press();
+  await sleep(600);
+  await release();
+  await sleep(120);
+  const after = await s.ship();
+  if (!after || !expect(before, after)) {
+    fail(what + ' moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+}
+
+// A stand-in for a browser that refuses the pointer lock, in the three ways
+// browsers do: a rejected promise, an exception, or nothing but pointerlockerror.
+function refusePointerLock() {
+  Element.prototype.requestPointerLock = function () {
+    window.lockRequests = (window.lockRequests || 0) + 1;
+    setTimeout(() => document.dispatchEvent(new Event('pointerlockerror')), 0);
+    if (location.search === '?promise') return Promise.reject(new DOMException('refused', 'NotAllowedError'));
+    if (location.search === '?exception') throw new DOMException('refused', 'NotAllowedError');
+    return undefined;
+  };
+}
+
 const cases = {
   async title_and_start(s) {
     await s.startPlay();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_keys(s) {
@@ -264,7 +704,7 @@ const cases = {
     await steer(s, 'ArrowLeft', (a, b) => b.x < a.x - 40 && b.y === a.y);
     await steer(s, 'ArrowUp', (a, b) => b.y < a.y - 40 && b.x === a.x);
     await steer(s, 'ArrowRight', (a, b) => b.x > a.x + 40 && b.y === a.y);
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_mouse(s) {
@@ -289,13 +729,13 @@ const cases = {
     if (!before || !after || !(after.x < before.x - 40)) {
       fail('locked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async keeps_answering(s) {
     await s.startPlay();
     await s.page.evaluate(() => {
-      const ctx = Module.quarvixCanvasContext;
+      const ctx = quarvixRun.quarvixCanvasContext;
       const paint = ctx.putImageData.bind(ctx);
       window.paints = 0;
       ctx.putImageData = (...a) => { window.paints++; paint(...a); };
@@ -313,7 +753,7 @@ const cases = {
     console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
     if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
     if (slowest > 500) fail('the page took ' + slowest + ' ms to answer');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async screenshot_download(s) {
@@ -337,7 +777,7 @@ const cases = {
     const second = decodeBmp(fs.readFileSync(files.find((f) => f !== first)));
     if (!isPlayFrame(second.pixels)) fail('the screenshot in play shows no play frame');
     if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('F5 reloaded the page');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async escape_and_play_again(s) {
@@ -348,47 +788,484 @@ const cases = {
     if (!isPlayFrame(kept)) fail('the last frame is not kept');
     await sleep(300);
     if (differing(await s.canvas(), kept) !== 0) fail('the canvas changed after the end');
+    await s.page.evaluate(() => { window.notReloaded = true; });
     await s.page.click('#again');
-    await s.title();
-    s.expectNoConsoleErrors();
+    await s.startPlay();
+    if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
+    await s.expectNoConsoleErrors();
   },
 
   async game_over(s) {
-    // A ship 600 pixels wide, steered to the left edge, is touched by nearly every enemy.
-    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff) });
+    // A ship 600 pixels wide, steered to the left edge, is touched by nearly every
+    // enemy once it stops firing its bullets as wide as itself.
+    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff), 'bullet1.bmp': wideBullet() });
     await s.page.goto(s.url);
     await s.startPlay();
     await s.page.keyboard.down('ArrowLeft');
+    await scoreSome(s);
     await s.waitForState('ended', 60000);
     await s.page.keyboard.up('ArrowLeft');
     if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
-    s.expectNoConsoleErrors();
+    const score = await expectEndText(s, 'Game over.');
+    console.log('game over with ' + score + ' points');
+    await s.expectNoConsoleErrors();
+  },
+
+  // After one visit the page loads and plays with no network at all.
+  async offline_reload(s) {
+    await s.title();
+    await s.keptForOffline();
+    await s.goOffline();
+    await s.page.reload();
+    await s.startPlay();
+    await s.expectNoConsoleErrors();
+  },
+
+  // "Play again" fetches nothing: the network may be gone since the first run.
+  async play_again_offline(s) {
+    await s.startPlay();
+    await s.goOffline();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    await s.page.click('#again');
+    await s.startPlay();
+    await s.expectNoConsoleErrors();
+  },
+
+  // A new version of the site, here a title of one colour, is what the next visit
+  // shows, and then the only version kept: also offline, the new title.
+  async new_version(s) {
+    const splash = sitePicture(s.site, 'splash.bmp');
+    await s.title();
+    const first = await s.keptForOffline();
+    s.site = siteWith(s.site, s.scratch, { 'splash.bmp': plainBmp(640, 480, 0x1c) }, 'site-2');
+    if (Buffer.compare(sitePicture(s.site, 'splash.bmp'), splash) === 0) fail('the new title is the old one');
+    await s.page.goto(s.url);
+    await s.title();
+    await s.keptForOffline(first);
+    await s.goOffline();
+    await s.page.reload();
+    await s.title();
+    await s.expectNoConsoleErrors();
+  },
+
+  async first_load_fast_3g(s) {
+    await firstLoad(s, 'Fast 3G', 3000);
+  },
+
+  async first_load_slow_3g(s) {
+    await firstLoad(s, 'Slow 3G', 10000);
   },
 
   async missing_picture(s) {
     s.site = siteWith(s.site, s.scratch, { 'enemy.bmp': null });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ["Can't load enemy image!"]);
   },
 
   async refused_picture(s) {
     // Two planes: the shared header check refuses it and says why on stderr, then the
     // game prints its message, as on the desktop.
-    const nums = fs.readFileSync(path.join(s.site, 'images/nums.bmp'));
+    const nums = Buffer.from(sitePicture(s.site, 'nums.bmp'));
     nums.writeUInt16LE(2, 26);
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ['images/nums.bmp: damaged BMP header (colour planes other than 1); save it again',
       "Can't load number image!"]);
   },
+  async phone_portrait(s) {
+    await phoneRound(s, 'Pixel 5');
+  },
+
+  async phone_landscape(s) {
+    await phoneRound(s, 'Pixel 5 landscape');
+  },
+
+  // The layout alone on the phones and the tablet people try first, both ways up.
+  async device_layouts(s) {
+    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPhone SE',
+      'iPhone SE landscape', 'iPad Mini', 'iPad Mini landscape']) {
+      await emulate(s, device);
+      await s.waitForState('running');
+      await expectLayout(s, device, true);
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  // Windows of a desktop, down to a small one on either side: the bar always wraps
+  // inside them.
+  async window_layouts(s) {
+    for (const [width, height] of [[1024, 768], [1600, 800], [640, 360], [360, 640], [480, 480], [1280, 400]]) {
+      await s.page.setViewport({ width, height });
+      await s.page.goto(s.url);
+      await s.waitForState('running');
+      await expectLayout(s, width + ' x ' + height, false);
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  // A tap shorter than a pass still counts as held for one pass: 10 taps of 10 ms
+  // (as the page saw them) on the title each start the game.
+  async latched_tap(s) {
+    await s.page.emulate(KnownDevices['Pixel 5']);
+    const gaps = [];
+    let left = 0;
+    for (let tries = 0; gaps.length < 10 && tries < 30; tries++) {
+      await s.page.goto(s.url);
+      await s.title();
+      await s.page.evaluate(() => {
+        window.tapTimes = [];
+        for (const type of ['touchstart', 'touchend']) {
+          document.addEventListener(type, (e) => window.tapTimes.push(e.timeStamp), true);
+        }
+      });
+      const p = await centreOf(s, '#screen');
+      const finger = await s.page.touchscreen.touchStart(p.x, p.y);
+      await sleep(10);
+      await finger.end();
+      const times = await s.page.evaluate(() => window.tapTimes);
+      const gap = times.length === 2 ? times[1] - times[0] : Infinity;
+      // A tap as long as a pass (40 ms) would be seen without the latch: not a try.
+      if (gap >= 40) continue;
+      gaps.push(gap);
+      if (await s.waitForCanvas(isPlayFrame, 'a play frame', 3000).then(() => true, () => false)) left++;
+    }
+    console.log('taps of ' + gaps.map((g) => g.toFixed(1)).join(', ') + ' ms; ' + left + ' left the title');
+    if (gaps.length < 10) fail('only ' + gaps.length + ' of 30 taps were shorter than a pass');
+    if (left !== 10) fail(left + ' of 10 short taps left the title');
+    await s.expectNoConsoleErrors();
+  },
+
+  async gamepad(s) {
+    await s.page.evaluateOnNewDocument(stubGamepads);
+    await s.page.goto(s.url);
+    await s.title();
+    const helpShown = () => s.page.$eval('#pad-help', (e) => e.getClientRects().length > 0);
+    if (await helpShown()) fail('the bar speaks of a gamepad before one is connected');
+    await s.page.evaluate(() => {
+      window.testPadPlugged = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await s.page.waitForFunction(() => document.getElementById('pad-help').getClientRects().length > 0,
+      { timeout: 5000 });
+    const l = await measureLayout(s);
+    if (l.overflows || l.parts.some((p) => p.right > l.vw + 0.5 || p.bottom > l.vh + 0.5)) {
+      fail('with the gamepad help the bar leaves the screen');
+    }
+    // The bottom face button leaves the title.
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after the pad\'s bottom button', 5000);
+    await padButton(s, 0, false);
+    await steerBy(s, 'the d-pad\'s left', () => padButton(s, 14, true), () => padButton(s, 14, false),
+      (a, b) => b.x < a.x - 40 && b.y === a.y);
+    await steerBy(s, 'the stick leant up', () => padStick(s, 0, -0.9), () => padStick(s, 0, 0),
+      (a, b) => b.y < a.y - 40 && b.x === a.x);
+    await steerBy(s, 'the stick leant right', () => padStick(s, 0.9, 0), () => padStick(s, 0, 0),
+      (a, b) => b.x > a.x + 40 && b.y === a.y);
+    await steerBy(s, 'the stick at rest inside the dead zone', () => padStick(s, -0.2, 0.2), () => padStick(s, 0, 0),
+      (a, b) => b.x === a.x && b.y === a.y);
+    await padButton(s, 0, true);
+    await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet while the bottom button is held', 3000);
+    await padButton(s, 0, false);
+    // Back / Select quits.
+    await padButton(s, 8, true);
+    await sleep(100);
+    await padButton(s, 8, false);
+    await s.waitForState('ended', 5000);
+    await expectEndText(s, 'You quit.');
+    // The bottom button plays again, and that press does not also leave the new title.
+    await padButton(s, 0, true);
+    const splash = await s.title();
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the press that played again also left the title');
+    await padButton(s, 0, false);
+    await sleep(100);  // a few polls of the pad see it let go
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after a new press of the bottom button', 5000);
+    await padButton(s, 0, false);
+    await s.expectNoConsoleErrors();
+  },
+
+  // Escape on the title ends a run with no score; in play, with the score shown.
+  async quit_text(s) {
+    await s.title();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    if (await endText(s) !== 'You quit.') fail('Escape on the title says "' + (await endText(s)) + '"');
+    s.site = siteWith(s.site, s.scratch, { 'bullet1.bmp': wideBullet() });
+    await s.page.goto(s.url);
+    await s.startPlay();
+    await scoreSome(s);
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    const score = await expectEndText(s, 'You quit.');
+    console.log('quit with ' + score + ' points');
+    await s.expectNoConsoleErrors();
+  },
+
+  // The browser's menu never opens over the game, on the picture, beside it or on
+  // the pad, and the right button does not start the game.
+  async right_click(s) {
+    const splash = await s.title();
+    await s.page.evaluate(() => {
+      window.menus = [];
+      window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
+    });
+    const box = await (await s.page.$('#screen')).boundingBox();
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await s.page.mouse.click(box.x / 2, box.y + box.height / 2, { button: 'right' });
+    // In portrait, the pad too.
+    await s.page.setViewport({ width: 480, height: 800 });
+    const pad = await (await s.page.$('#pad')).boundingBox();
+    await s.page.mouse.click(pad.x + pad.width / 2, pad.y + pad.height / 2, { button: 'right' });
+    await s.page.waitForFunction(() => window.menus.length === 3, { timeout: 5000 });
+    const menus = await s.page.evaluate(() => window.menus);
+    if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the right button left the title');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Refused, the lock leaves the page quiet and the mouse steers by its plain motion.
+  async refused_pointer_lock(s) {
+    await s.page.evaluateOnNewDocument(refusePointerLock);
+    for (const way of ['promise', 'exception', 'event']) {
+      await s.page.goto(s.url + '?' + way);
+      await s.title();
+      const box = await (await s.page.$('#screen')).boundingBox();
+      const cx = box.x + box.width / 2;
+      const cy = box.y + box.height / 2;
+      await s.page.mouse.move(cx, cy);
+      await s.page.mouse.down();
+      await s.waitForCanvas(isPlayFrame, 'a play frame', 5000);
+      await s.page.mouse.up();
+      await s.page.waitForFunction(() => window.lockRequests > 0, { timeout: 5000 });
+      const before = await s.ship();
+      for (let i = 1; i <= 25; i++) {
+        await s.page.mouse.move(cx - 6 * i, cy);
+        await sleep(40);
+      }
+      await sleep(120);
+      const after = await s.ship();
+      if (!before || !after || !(after.x < before.x - 40)) {
+        fail(way + ': unlocked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+      }
+      if (await s.state() !== 'running') fail(way + ': the refusal ended the run');
+      await s.expectNoConsoleErrors();
+    }
+  },
+
+  // Enter and Space on the focused "Play again" start a new run, after Escape and
+  // after game over: once the run has ended the keys are the browser's again.
+  async play_again_by_keys_after_escape(s) {
+    await s.startPlay();
+    for (const key of ['Enter', 'Space']) {
+      await s.page.keyboard.press('Escape');
+      await s.waitForState('ended', 5000);
+      await playAgainByKey(s, key);
+      await s.startPlay();
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  async play_again_by_keys_after_game_over(s) {
+    s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff) });
+    await s.page.goto(s.url);
+    for (const key of ['Enter', 'Space']) {
+      await s.startPlay();
+      await s.page.keyboard.down('ArrowLeft');
+      await s.waitForState('ended', 60000);
+      await s.page.keyboard.up('ArrowLeft');
+      await playAgainByKey(s, key);
+    }
+    await s.title();
+    await s.expectNoConsoleErrors();
+  },
+
+  // While a run is on, the page keeps only the game's keys from the browser.
+  async browser_keys_while_playing(s) {
+    await s.startPlay();
+    await s.page.evaluate(() => {
+      window.cancelled = {};
+      // Registered after the page's own handlers, so it sees what they decided.
+      window.addEventListener('keydown', (e) => {
+        window.cancelled[(e.ctrlKey ? 'Control+' : '') + (e.altKey ? 'Alt+' : '') + e.code] = e.defaultPrevented;
+      });
+    });
+    const keys = [['ArrowLeft'], ['ArrowRight'], ['ArrowUp'], ['ArrowDown'], ['Space'],
+      ['Control', 'KeyR'], ['Control', 'KeyF'], ['Control', 'Equal'], ['Alt', 'ArrowLeft'], ['Tab']];
+    for (const combo of keys) {
+      for (const k of combo) await s.page.keyboard.down(k);
+      for (const k of [...combo].reverse()) await s.page.keyboard.up(k);
+    }
+    const cancelled = await s.page.evaluate(() => window.cancelled);
+    const expected = { ArrowLeft: true, ArrowRight: true, ArrowUp: true, ArrowDown: true, Space: true,
+      'Control+KeyR': false, 'Control+KeyF': false, 'Control+Equal': false, 'Alt+ArrowLeft': false, Tab: false };
+    for (const [key, want] of Object.entries(expected)) {
+      if (cancelled[key] !== want) {
+        fail(key + (want ? ' reached the browser' : ' was kept from the browser') + ' while playing: ' +
+          JSON.stringify(cancelled));
+      }
+    }
+    // Tab did what the browser does with it: the focus left the canvas.
+    if (await s.page.evaluate(() => document.activeElement === document.getElementById('screen'))) {
+      fail('Tab left the focus on the canvas');
+    }
+    if (await s.state() !== 'running') fail('the run ended');
+    await s.expectNoConsoleErrors();
+  },
+
+  // A click of 20 ms, shorter than a pass, leaves the title every time.
+  async short_click_leaves_title(s) {
+    let left = 0;
+    for (let i = 0; i < 10; i++) {
+      if (i > 0) await s.page.goto(s.url);
+      await s.title();
+      const box = await (await s.page.$('#screen')).boundingBox();
+      await s.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await s.page.mouse.down();
+      await sleep(20);
+      await s.page.mouse.up();
+      try {
+        await s.waitForCanvas(isPlayFrame, 'a play frame', 2000);
+        left++;
+      } catch (e) {
+        // counted below
+      }
+    }
+    if (left !== 10) fail('a 20 ms click left the title ' + left + ' times of 10');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Over 10 s the page runs 25 passes a second, as the game's pass of 40 ms says.
+  async pass_rate(s) {
+    await s.startPlay();
+    const [p0, t0] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
+    await sleep(10000);
+    const [p1, t1] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
+    const rate = (p1 - p0) / ((t1 - t0) / 1000);
+    console.log('passes a second over ' + ((t1 - t0) / 1000).toFixed(1) + ' s: ' + rate.toFixed(2));
+    if (Math.abs(rate - 25) > 0.5) fail('the page runs ' + rate.toFixed(2) + ' passes a second');
+    await s.expectNoConsoleErrors();
+  },
+
+  // Motion between two passes counts as its sum, x and y apart, and once: the ship
+  // steps SHIP_STEP pixels in a direction whose summed motion reaches 2 pixels.
+  async mouse_motion_sums(s) {
+    await s.startPlay();
+    // Each step: the motions given between two passes, and the ship's move at the
+    // next pass. The ship starts at the bottom, in the middle.
+    const steps = [
+      { moves: [[0, -1], [0, -1]], expect: [0, -SHIP_STEP] },      // summed: 2 up
+      { moves: [], expect: [0, 0] },                               // nothing new
+      { moves: [[1, 0], [1, 0]], expect: [SHIP_STEP, 0] },         // summed: 2 right
+      { moves: [], expect: [0, 0] },
+      { moves: [[3, 0]], expect: [SHIP_STEP, 0] },                 // x alone moves no y
+      { moves: [[0, -3]], expect: [0, -SHIP_STEP] },               // y alone moves no x
+      { moves: [[-1, 0], [-1, 0], [-1, 0]], expect: [-SHIP_STEP, 0] },
+      { moves: [[3, 0], [-3, 0]], expect: [0, 0] },                // summed: nothing
+      { moves: [[1, 0]], expect: [0, 0] },                         // under the threshold
+      { moves: [[-5, 1], [1, -2], [1, -1]], expect: [-SHIP_STEP, -SHIP_STEP] },
+      { moves: [], expect: [0, 0] },
+    ];
+    const seen = await s.page.evaluate((steps) => new Promise((resolve) => {
+      const at = () => [quarvixRun._quarvixGameStatus(5), quarvixRun._quarvixGameStatus(6)];
+      const log = [];
+      let i = -1;
+      // Runs at the end of each pass: notes where the ship is, then gives the motion
+      // for the next pass.
+      quarvixRun.onPassDone = () => {
+        log.push(at());
+        i++;
+        if (i === steps.length) {
+          quarvixRun.onPassDone = null;
+          resolve(log);
+          return;
+        }
+        for (const [x, y] of steps[i].moves) quarvixInput.move(x, y);
+      };
+    }), steps);
+    for (let i = 0; i < steps.length; i++) {
+      const moved = [seen[i + 1][0] - seen[i][0], seen[i + 1][1] - seen[i][1]];
+      if (moved[0] !== steps[i].expect[0] || moved[1] !== steps[i].expect[1]) {
+        fail('motion ' + JSON.stringify(steps[i].moves) + ' moved the ship by ' + JSON.stringify(moved) +
+          ', not ' + JSON.stringify(steps[i].expect) + ' (ship at ' + JSON.stringify(seen) + ')');
+      }
+    }
+    await s.expectNoConsoleErrors();
+  },
+
+  // A page hidden for 20 s, with the browser's own slowing of hidden pages, comes back
+  // as it was: no pass ran, the same lives, score and enemies, and the game's clock
+  // moved by less than a pass.
+  async hidden_page_stops_time(s) {
+    await s.close();
+    await s.open({ throttled: true });
+    await s.startPlay();
+    await sleep(2000);
+    // Every pass noted: lives, score, enemies in flight, the game's clock.
+    await s.page.evaluate(() => {
+      window.passLog = [];
+      quarvixRun.onPassDone = () => {
+        const st = (i) => quarvixRun._quarvixGameStatus(i);
+        window.passLog.push({ lives: st(0), score: st(1), enemies: st(2), clock: st(3), hidden: document.hidden });
+      };
+    });
+    // Hidden right after a launch, so that the next launch, 16 passes on, and the
+    // next enemy to leave the display, 13 or more on, come after the first pass back.
+    await s.page.waitForFunction(() => {
+      const l = window.passLog;
+      return l.length >= 2 && l[l.length - 1].enemies > l[l.length - 2].enemies;
+    }, { timeout: 10000 });
+    const other = await s.browser.newPage();
+    await other.bringToFront();
+    await s.page.waitForFunction(() => document.hidden, { timeout: 5000 });
+    const before = await s.page.evaluate(() => window.passLog.length);
+    await sleep(20000);
+    const during = await s.page.evaluate(() => window.passLog.length);
+    await s.page.bringToFront();
+    await other.close();
+    await s.page.waitForFunction((n) => !document.hidden && window.passLog.length > n + 1, { timeout: 5000 }, during);
+    const log = await s.page.evaluate(() => window.passLog);
+    if (during !== before) fail((during - before) + ' passes ran while the page was hidden');
+    const last = log[before - 1];
+    const back = log[before];
+    console.log('last pass before hiding: ' + JSON.stringify(last) + '; first pass back: ' + JSON.stringify(back));
+    for (const what of ['lives', 'score', 'enemies']) {
+      if (back[what] !== last[what]) fail(what + ' went from ' + last[what] + ' to ' + back[what]);
+    }
+    const moved = back.clock - last.clock - PASS_MS;
+    if (!(moved < PASS_MS)) fail('the game\'s clock moved ' + moved.toFixed(1) + ' ms more than a pass while hidden');
+    await s.expectNoConsoleErrors();
+  },
 };
+
+// The cases as page_cases.txt lists them: name -> { timeout } in seconds.
+function listedCases() {
+  const listed = {};
+  for (const line of fs.readFileSync(path.join(__dirname, 'page_cases.txt'), 'utf8').split('\n')) {
+    if (!/^[a-z]/.test(line)) continue;
+    const [name, ...settings] = line.trim().split(/\s+/);
+    const timeout = settings.map((f) => /^timeout=(\d+)$/.exec(f)).find((m) => m);
+    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120 };
+  }
+  return listed;
+}
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  const listed = listedCases();
+  const unlisted = Object.keys(cases).filter((c) => !listed[c]);
+  const missing = Object.keys(listed).filter((c) => !cases[c]);
+  if (unlisted.length || missing.length) {
+    console.error('page_cases.txt and page_test.js disagree: not listed: ' + (unlisted.join(' ') || '-') +
+      '; listed without code: ' + (missing.join(' ') || '-'));
+    process.exit(2);
+  }
   if (!cases[name] || !site || !scratch) {
     console.error('usage: node page_test.js CASE SITE SCRATCH; cases: ' + Object.keys(cases).join(' '));
     process.exit(2);
@@ -396,8 +1273,10 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   const s = new Session(path.resolve(site), path.resolve(scratch));
-  // The whole case has a bound of its own too, below ctest's.
-  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, 100000);
+  // The whole case has a bound of its own too, 20 s below ctest's, so that it fails
+  // with its own message and closes its browser.
+  const bound = Math.max(listed[name].timeout - 20, 10) * 1000;
+  const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, bound);
   try {
     await s.open();
     await cases[name](s);

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarvix_icon: can't convert %s\n", argv[1]);
         return 1;
     }
-    const bool written = writeFile(argv[3], encodePng(size, size, makeIcon(rgb, size)));
+    const std::vector<std::uint8_t> png = encodePng(size, size, makeIcon(rgb, size));
+    const bool written = !png.empty() && writeFile(argv[3], png);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(loaded);
     if (!written) {

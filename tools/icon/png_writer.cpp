@@ -1,42 +1,13 @@
-// PNG chunks, the zlib wrapper with stored blocks, and the two checksums they need.
+// PNG chunks around the pixels as zlib deflates them.
 #include "tools/icon/png_writer.h"
 
-#include <algorithm>
-#include <array>
+#include <zlib.h>
+
 #include <cstdio>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t adler32(const Bytes& data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
 
 void putU32(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -51,26 +22,19 @@ void putChunk(Bytes& out, const char type[4], const Bytes& data) {
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     // The checksum covers the type and the data, not the length.
-    putU32(out, crc32(out.data() + start, out.size() - start));
+    putU32(out, static_cast<std::uint32_t>(
+                    crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-// A zlib stream holding raw in stored blocks of at most 65535 bytes each.
-Bytes storedZlib(const Bytes& raw) {
-    Bytes out = {0x78, 0x01};  // deflate, 32 KiB window, no preset dictionary
-    std::size_t pos = 0;
-    do {
-        const std::size_t len = std::min<std::size_t>(raw.size() - pos, 65535);
-        const bool last = pos + len == raw.size();
-        out.push_back(last ? 1 : 0);  // BFINAL, and BTYPE 00: stored
-        out.push_back(static_cast<std::uint8_t>(len));
-        out.push_back(static_cast<std::uint8_t>(len >> 8));
-        out.push_back(static_cast<std::uint8_t>(~len));
-        out.push_back(static_cast<std::uint8_t>(~len >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<long>(pos),
-                   raw.begin() + static_cast<long>(pos + len));
-        pos += len;
-    } while (pos < raw.size());
-    putU32(out, adler32(raw));
+// raw as a zlib stream, deflated as hard as zlib can.
+Bytes deflated(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        return {};
+    }
+    out.resize(size);
     return out;
 }
 
@@ -93,7 +57,11 @@ Bytes encodePng(int width, int height, const Bytes& rgba) {
         const auto row = rgba.begin() + static_cast<long>(rowBytes * static_cast<std::size_t>(y));
         raw.insert(raw.end(), row, row + static_cast<long>(rowBytes));
     }
-    putChunk(png, "IDAT", storedZlib(raw));
+    const Bytes data = deflated(raw);
+    if (data.empty()) {
+        return {};
+    }
+    putChunk(png, "IDAT", data);
     putChunk(png, "IEND", Bytes{});
     return png;
 }

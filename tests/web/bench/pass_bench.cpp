@@ -11,7 +11,8 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/bench/bench_scene.h"
-#include "web/web_display.h"
+#include "tests/support/fake_platform.h"
+#include "web/page_display.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ long allocations = 0;  // calls of malloc & co. and free while counting
 bool counting = false;
 
 // The benchmark's own heap, in place of the C library's: every allocation of the
-// game, of the C and C++ libraries and of the browser's SDL (which calls malloc from
-// JavaScript) comes here and is counted while a pass runs, as the desktop soak's
-// counter sees every call of glibc's. Blocks are never reused; the arena is ample
-// for set-up and the passes, which must not allocate at all.
+// game, of the C and C++ libraries and of SDL comes here and is counted while a pass
+// runs, as the desktop soak's counter sees every call of glibc's. Blocks are never reused; the
+// arena is ample for set-up and the passes, which must not allocate at all.
 constexpr std::size_t ARENA_BYTES = 8u << 20;
 alignas(16) unsigned char arena[ARENA_BYTES];
 std::size_t arenaUsed = 0;
@@ -43,9 +43,6 @@ void* take(std::size_t size) {
 }
 
 }  // namespace
-
-// The benchmark writes no files.
-void webFileClosed() {}
 
 extern "C" {
 void* malloc(std::size_t size) {
@@ -87,6 +84,12 @@ EMSCRIPTEN_KEEPALIVE int quarvixBenchSetUp() {
         return 0;
     }
     useBenchPlatform();
+    // Each flip shown on the canvas, as the page's platform does it.
+    fake::present = [](SDL_Surface* surface) {
+        const int status = SDL_Flip(surface);
+        showFrame(surface);
+        return status;
+    };
     enterPlay();
     return gameState == Playing ? 1 : 0;
 }

@@ -1,0 +1,249 @@
+// Makes the site from the built game, the page's files and the pictures, for any
+// static web host, in as few requests and bytes as a plain server allows:
+//   index.html            the page, its style sheets and scripts written into it
+//   quarvix.pack          the game's script, its WebAssembly and every picture, one
+//                         gzip-compressed tar file that the page unpacks itself (a
+//                         plain server compresses nothing; the name tells no server
+//                         to send it as an encoding)
+//   sw.js                 the service worker, with this version's files and hashes
+//   sdl-COPYING.txt       the licence of the SDL 1.2 inside (the LGPL 2.1), and
+//   sdl-copyright.txt     Debian's copyright file of its source package, which names
+//                         the package and version it was built from on its first line
+//   quarvix.webmanifest   the web app manifest, and its icons icon-SIZE.png
+// Run by web/build:
+//   node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE
+// ENGINE_DIR holds quarvix.js and quarvix.wasm, IMAGES_DIR the BMP pictures, ICON_DIR
+// the icons icon-SIZE.png that tools/icon made, SDL_SOURCE the unpacked SDL source
+// package and SDL_PACKAGE its name and version ("libsdl1.2 1.2.15+dfsg2-8"). The page tests require this file to
+// make changed versions of a site the same way.
+'use strict';
+const { execFileSync } = require('child_process');
+const crypto = require('crypto');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const ICON_SIZES = [32, 192, 512];
+const PACK = 'quarvix.pack';
+
+// ---- tar, the ustar format, regular files only ----
+
+function tarHeader(name, size) {
+  if (Buffer.byteLength(name) > 100) throw new Error('a pack name over 100 bytes: ' + name);
+  const h = Buffer.alloc(512);
+  const octal = (value, at, width) => h.write(value.toString(8).padStart(width - 1, '0') + '\0', at, 'latin1');
+  h.write(name, 0, 'utf8');
+  octal(0o644, 100, 8);
+  octal(0, 108, 8);
+  octal(0, 116, 8);
+  octal(size, 124, 12);
+  octal(0, 136, 12);
+  h.fill(' ', 148, 156);
+  h.write('0', 156, 'latin1');
+  h.write('ustar\0' + '00', 257, 'latin1');
+  let sum = 0;
+  for (const b of h) sum += b;
+  h.write(sum.toString(8).padStart(6, '0') + '\0 ', 148, 'latin1');
+  return h;
+}
+
+// [name, bytes] pairs in order, as a tar file.
+function writeTar(entries) {
+  const parts = [];
+  for (const [name, bytes] of entries) {
+    parts.push(tarHeader(name, bytes.length), bytes, Buffer.alloc((512 - (bytes.length % 512)) % 512));
+  }
+  parts.push(Buffer.alloc(1024));
+  return Buffer.concat(parts);
+}
+
+function readTar(tar) {
+  const entries = [];
+  for (let at = 0; at + 512 <= tar.length;) {
+    const header = tar.subarray(at, at + 512);
+    if (header.every((b) => b === 0)) break;
+    const field = (from, to) => header.toString('latin1', from, to).replace(/\0.*$/s, '');
+    const size = parseInt(field(124, 136).trim(), 8);
+    const prefix = field(345, 500);
+    const name = (prefix ? prefix + '/' : '') + field(0, 100);
+    const type = field(156, 157);
+    if (type === '0' || type === '') entries.push([name, tar.subarray(at + 512, at + 512 + size)]);
+    at += 512 + Math.ceil(size / 512) * 512;
+  }
+  return entries;
+}
+
+// The pack: the same bytes for the same entries (no time stamps anywhere).
+function writePack(entries) {
+  return zlib.gzipSync(writeTar(entries), { level: 9 });
+}
+
+function readPack(bytes) {
+  return readTar(zlib.gunzipSync(bytes));
+}
+
+// ---- PNG: tools/icon writes stored (uncompressed) blocks; the site compresses them ----
+
+function crc32(bytes) {
+  let c = ~0;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return ~c >>> 0;
+}
+
+function pngChunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, 'latin1');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+  return Buffer.concat([head, data, crc]);
+}
+
+// The same picture, its image data deflated at the best level.
+function compressPng(png) {
+  const signature = png.subarray(0, 8);
+  const chunks = [];
+  const idat = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IDAT') {
+      if (idat.length === 0) chunks.push(['IDAT', null]);
+      idat.push(data);
+    } else {
+      chunks.push([type, data]);
+    }
+    at += 12 + length;
+  }
+  const image = zlib.deflateSync(zlib.inflateSync(Buffer.concat(idat)), { level: 9 });
+  return Buffer.concat([signature, ...chunks.map(([type, data]) => pngChunk(type, data || image))]);
+}
+
+// ---- the page ----
+
+function sha256(bytes) {
+  return crypto.createHash('sha256').update(bytes).digest('hex');
+}
+
+// A script without its comments and spaces, by the whitespace pass of Emscripten's
+// own JavaScript optimiser (the one its builds run on their output).
+function minifyScript(name, js) {
+  const emcc = fs.realpathSync(execFileSync('sh', ['-c', 'command -v emcc'], { encoding: 'utf8' }).trim());
+  const optimiser = path.join(path.dirname(emcc), 'tools', 'acorn-optimizer.js');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarvix-site-'));
+  try {
+    const file = path.join(scratch, path.basename(name));
+    fs.writeFileSync(file, js);
+    return execFileSync(process.execPath, [optimiser, file, 'minifyWhitespace'], { encoding: 'utf8',
+      maxBuffer: 1 << 26, env: { ...process.env, NODE_PATH: [process.env.NODE_PATH, '/usr/share/nodejs'].filter(Boolean).join(':') } });
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// A style sheet without its comments and the spaces around its punctuation.
+function minifyStyle(css) {
+  return css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1')
+    .replace(/;}/g, '}').trim() + '\n';
+}
+
+// index.html with each local style sheet and script written into it, smaller, and a
+// preload of the pack, so the page is one request and the pack starts at once.
+function inlinePage(webDir, packUrl, sdlPackage) {
+  let html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
+  const local = (href) => {
+    if (/^[a-z]+:|^\/\//i.test(href)) return null;
+    return fs.readFileSync(path.join(webDir, href), 'utf8');
+  };
+  html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (tag, href) => {
+    const css = local(href);
+    if (css === null) return tag;
+    if (/<\/style/i.test(css)) throw new Error(href + ' holds "</style"');
+    return '<style>' + minifyStyle(css) + '</style>';
+  });
+  html = html.replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
+    const js = local(src);
+    if (js === null) return tag;
+    if (/<\/script|<!--/i.test(js)) throw new Error(src + ' holds "</script" or "<!--", which end an inline script');
+    return '<script>' + minifyScript(src, js) + '</script>';
+  });
+  if (!html.includes('</head>')) throw new Error('index.html has no </head>');
+  return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');
+}
+
+const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
+
+// Writes the whole site into out: engine {js, wasm} bytes, images
+// [name, bytes] pairs, icons {size: png bytes}, sdl {package: its name and version,
+// copying, copyright: bytes}. Returns {version, files}. Other files in out are left
+// alone (out may be a folder of the host's own).
+function makeSite({ webDir, out, engine, images, icons, sdl }) {
+  const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
+    ...images.map(([name, bytes]) => ['images/' + name, bytes])]);
+  const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
+  const files = new Map([
+    ['index.html', Buffer.from(inlinePage(webDir, packUrl, sdl.package))],
+    [PACK, pack],
+    ['quarvix.webmanifest', fs.readFileSync(path.join(webDir, 'quarvix.webmanifest'))],
+  ]);
+  for (const size of ICON_SIZES) files.set('icon-' + size + '.png', compressPng(icons[size]));
+  files.set('sdl-COPYING.txt', sdl.copying);
+  files.set('sdl-copyright.txt', Buffer.concat([Buffer.from(SDL_COPYRIGHT_HEAD + sdl.package + '.\n\n'), sdl.copyright]));
+  // What the service worker keeps: each file's address as the page asks for it.
+  const kept = {};
+  for (const [name, bytes] of files) kept[name === PACK ? packUrl : name] = sha256(bytes);
+  const version = sha256(JSON.stringify(kept)).slice(0, 16);
+  const template = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  const marker = 'const SITE = null;';
+  if (!template.includes(marker)) throw new Error('web/sw.js lacks the line "' + marker + '"');
+  files.set('sw.js', Buffer.from(template.replace(marker,
+    'const SITE = ' + JSON.stringify({ version, files: kept }) + ';')));
+
+  fs.mkdirSync(out, { recursive: true });
+  for (const [name, bytes] of files) fs.writeFileSync(path.join(out, name), bytes);
+  return { version, files: kept };
+}
+
+// What a site made by makeSite holds: its engine, pictures, icons and SDL's licence.
+function readSite(site) {
+  const engine = {};
+  const images = [];
+  for (const [name, bytes] of readPack(fs.readFileSync(path.join(site, PACK)))) {
+    if (name === 'quarvix.js') engine.js = bytes;
+    else if (name === 'quarvix.wasm') engine.wasm = bytes;
+    else if (name.startsWith('images/')) images.push([name.slice('images/'.length), bytes]);
+  }
+  const icons = {};
+  for (const size of ICON_SIZES) icons[size] = fs.readFileSync(path.join(site, 'icon-' + size + '.png'));
+  const copyright = fs.readFileSync(path.join(site, 'sdl-copyright.txt'));
+  const head = copyright.indexOf('\n\n');
+  const sdl = { package: copyright.toString('utf8', SDL_COPYRIGHT_HEAD.length, head - 1),
+    copying: fs.readFileSync(path.join(site, 'sdl-COPYING.txt')), copyright: copyright.subarray(head + 2) };
+  return { engine, images, icons, sdl };
+}
+
+module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
+
+if (require.main === module) {
+  const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
+  if (!sdlPackage) {
+    console.error('usage: node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE');
+    process.exit(2);
+  }
+  const images = fs.readdirSync(imagesDir).filter((f) => f.endsWith('.bmp')).sort()
+    .map((f) => [f, fs.readFileSync(path.join(imagesDir, f))]);
+  const icons = {};
+  for (const size of ICON_SIZES) icons[size] = fs.readFileSync(path.join(iconDir, 'icon-' + size + '.png'));
+  const { version } = makeSite({ webDir: __dirname, out,
+    engine: { js: fs.readFileSync(path.join(engineDir, 'quarvix.js')),
+      wasm: fs.readFileSync(path.join(engineDir, 'quarvix.wasm')) },
+    images, icons,
+    sdl: { package: sdlPackage, copying: fs.readFileSync(path.join(sdlSource, 'COPYING')),
+      copyright: fs.readFileSync(path.join(sdlSource, 'debian', 'copyright')) } });
+  console.log('site version ' + version + ' in ' + out);
+}

@@ -1,0 +1,86 @@
+// The site's service worker: keeps every file of one version of the site in a cache
+// of that version, so that after one visit the game loads and plays offline. The
+// page itself is asked of the network first and the kept copy answers only when
+// the network can't, so a new version of the site is what the next visit gets;
+// every other file's address carries its version, so the kept one is always right.
+// web/site.js writes the version and each file's SHA-256 below; a new version of
+// the site is a new sw.js, which the browser then installs in place of this one.
+// Nothing from other sites is kept, nor anything of this site that is not listed.
+'use strict';
+const SITE = null;
+const CACHE = 'quarvix-' + SITE.version;
+// The page puts the pack it has just downloaded here, so it is not fetched twice.
+const HANDOVER = 'quarvix-handover';
+const scope = new URL(self.registration.scope);
+const kept = new Map(Object.entries(SITE.files).map(([url, hash]) => [new URL(url, scope).href, hash]));
+const page = new URL('index.html', scope).href;
+
+async function sha256(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// One file into the cache: the page's copy when it has the right bytes, else the
+// network's, which must have them too (a site changing during the install fails it,
+// and the next visit tries again).
+async function keep(cache, handover, url, hash) {
+  const handed = await handover.match(url);
+  if (handed) {
+    const bytes = await handed.arrayBuffer();
+    if (await sha256(bytes) === hash) {
+      await cache.put(url, new Response(bytes, { headers: handed.headers }));
+      return;
+    }
+  }
+  const response = await fetch(url, { cache: 'no-store' });
+  if (!response.ok) throw new Error(url + ': ' + response.status);
+  if (await sha256(await response.clone().arrayBuffer()) !== hash) throw new Error(url + ' changed');
+  await cache.put(url, response);
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const handover = await caches.open(HANDOVER);
+    await Promise.all([...kept].map(([url, hash]) => keep(cache, handover, url, hash)));
+    await self.skipWaiting();
+  })());
+});
+
+// Only this version stays; the page running now already holds all it needs.
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith('quarvix-') && name !== CACHE) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+async function fromNetworkFirst(request) {
+  try {
+    const response = await fetch(request);
+    if (response.ok) return response;
+    return (await caches.match(page, { cacheName: CACHE })) || response;
+  } catch (e) {
+    const copy = await caches.match(page, { cacheName: CACHE });
+    if (copy) return copy;
+    throw e;
+  }
+}
+
+async function fromCacheFirst(request) {
+  return (await caches.match(request, { cacheName: CACHE })) || fetch(request);
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  if (url.origin !== scope.origin) return;
+  if (request.mode === 'navigate' && (url.pathname === scope.pathname || url.href.split('?')[0] === page)) {
+    event.respondWith(fromNetworkFirst(request));
+  } else if (kept.has(url.href)) {
+    event.respondWith(fromCacheFirst(request));
+  }
+});

@@ -1,0 +1,94 @@
+// The page's touch controls. A finger anywhere on the picture, on the black around
+// it or on the pad holds the fire button (which also leaves the title) and steers
+// by its motion, as the mouse does on the desktop; the bar's buttons hold space
+// (Fire / Start), F5 (Screenshot) and Escape (Quit) while pressed, by finger or
+// mouse. Everything goes through window.quarvixInput (web/input.js, loaded
+// before this), which latches presses too short for the game's pass to see and
+// keeps the fractions of a pixel of motion.
+'use strict';
+(function () {
+  const canvas = document.getElementById('screen');
+  const input = window.quarvixInput;
+  const fingers = new Map();  // touch identifier -> its last clientX, clientY
+
+  // Display pixels per CSS pixel: the pad moves at the picture's own scale.
+  function scale() {
+    const width = canvas.getBoundingClientRect().width;
+    return width > 0 ? canvas.width / width : 1;
+  }
+
+  // Buttons and links inside the touch surface (Play again) keep their own taps.
+  function ownTap(event) {
+    return event.target instanceof Element && event.target.closest('button, a') !== null;
+  }
+
+  function touchStart(event) {
+    if (ownTap(event)) return;
+    // No scrolling, zooming, text selection or emulated mouse events.
+    event.preventDefault();
+    for (const t of event.changedTouches) fingers.set(t.identifier, { x: t.clientX, y: t.clientY });
+    input.hold('touch', 'button', true);
+  }
+
+  function touchMove(event) {
+    let dx = 0;
+    let dy = 0;
+    for (const t of event.changedTouches) {
+      const last = fingers.get(t.identifier);
+      if (!last) continue;
+      dx += t.clientX - last.x;
+      dy += t.clientY - last.y;
+      last.x = t.clientX;
+      last.y = t.clientY;
+    }
+    if (fingers.size === 0) return;
+    event.preventDefault();
+    const s = scale();
+    if (dx !== 0 || dy !== 0) input.move(dx * s, dy * s);
+  }
+
+  function touchEnd(event) {
+    let known = false;
+    for (const t of event.changedTouches) known = fingers.delete(t.identifier) || known;
+    if (!known) return;
+    event.preventDefault();
+    if (fingers.size === 0) input.hold('touch', 'button', false);
+  }
+
+  for (const surface of [document.getElementById('stage'), document.getElementById('pad')]) {
+    surface.addEventListener('touchstart', touchStart, { passive: false });
+    surface.addEventListener('touchmove', touchMove, { passive: false });
+    surface.addEventListener('touchend', touchEnd, { passive: false });
+    surface.addEventListener('touchcancel', touchEnd, { passive: false });
+  }
+
+  // A bar button holds its key from press to release, wherever the pointer goes
+  // meanwhile; a press too short for a pass is latched by quarvixInput.
+  function holdingButton(id, control) {
+    const button = document.getElementById(id);
+    const pressed = new Set();  // pointer ids pressing it
+    function release(event) {
+      if (!pressed.delete(event.pointerId)) return;
+      if (pressed.size === 0) input.hold('buttons', control, false);
+    }
+    button.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0) return;
+      // Keeps the focus where it was, so that space keeps reaching the game.
+      event.preventDefault();
+      try {
+        button.setPointerCapture(event.pointerId);
+      } catch (e) {
+        // The pointer has gone already; its release comes anyway.
+      }
+      pressed.add(event.pointerId);
+      input.hold('buttons', control, true);
+    });
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('lostpointercapture', release);
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+  holdingButton('fire', 'space');
+  holdingButton('snap', 'f5');
+  holdingButton('quit', 'escape');
+})();
