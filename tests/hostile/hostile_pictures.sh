@@ -26,7 +26,6 @@ run_passes=20
 run_job() {
     local id=$1 picture=$2 file=$3 want=$4
     local dir="$SCRATCH/jobs/$id" message=${MESSAGE[$2]:-} reason= p others=()
-    mkdir -p "$dir/images"
     for p in "${PICTURES[@]}"; do
         [ "$p" = "$picture" ] || others+=("$dir/images/$p.bmp")
     done
@@ -53,8 +52,10 @@ run_job() {
                 want=$message ;;
     esac
     # A refused file also says why, on standard error, as its row of the table says.
+    local said=
+    [ -z "$reason" ] || read_whole said "$dir/stderr"
     if expect_outcome "$dir" "$want" &&
-        { [ -z "$reason" ] || grep -qxF -- "images/$picture.bmp: $reason" "$dir/stderr" ||
+        { [ -z "$reason" ] || [[ $'\n'$said$'\n' == *$'\n'"images/$picture.bmp: $reason"$'\n'* ]] ||
             { echo "FAIL $dir: no line 'images/$picture.bmp: $reason' on standard error:"
               sed 's/^/    /' "$dir/stderr" | head -20; false; }; }; then
         echo "ok $id"
@@ -71,13 +72,16 @@ run_jobs() {
     declare -A MESSAGE REASON
     while IFS='|' read -r p m; do MESSAGE[$p]=$m; done <<<"$MESSAGES_LIST"
     while IFS=$'\t' read -r p m; do [ -z "$p" ] || REASON[$p]=$m; done <"$SCRATCH/reasons"
+    local dirs=() i
+    for ((i = 1; i <= $#; i += 4)); do dirs+=("$SCRATCH/jobs/${!i}/images"); done
+    mkdir -p "${dirs[@]}"
     while [ $# -ge 4 ]; do
         if run_job "$1" "$2" "$3" "$4"; then passed+=("$SCRATCH/jobs/$1"); fi
         shift 4
     done
     [ ${#passed[@]} -eq 0 ] || rm -rf "${passed[@]}"
 }
-export -f run_jobs run_job run_game expect_outcome
+export -f run_jobs run_job run_game expect_outcome read_whole
 export BIN HOLD_SHIM SRC SCRATCH MODE LIB run_passes COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
 export PICTURES_LIST="${PICTURES[*]}"
 MESSAGES_LIST=$(for p in "${PICTURES[@]}"; do echo "$p|$(picture_message "$p")"; done)

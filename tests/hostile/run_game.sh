@@ -36,12 +36,27 @@ run_game() {
               --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite)
     fi
     status=0
-    (cd "$dir" && env "${env_args[@]}" "$@" "${tool[@]}" "$BIN" >stdout 2>stderr) || status=$?
+    # The assignments exported in the subshell, not handed to env: the hostile sets
+    # start the game by the thousand, and each process saved counts.
+    (
+        cd "$dir" || exit 125
+        for assignment in "${env_args[@]}" "$@"; do export "$assignment"; done
+        exec "${tool[@]}" "$BIN" >stdout 2>stderr
+    ) || status=$?
+}
+
+# Sets the variable named $1 to the whole of file $2, as $(<file) would (trailing line
+# ends dropped), without a process.
+read_whole() {
+    local -n into=$1
+    into=
+    IFS= read -r -d '' into <"$2" || true
+    while [[ $into == *$'\n' ]]; do into=${into%$'\n'}; done
 }
 
 expect_outcome() {
     local dir=$1 want=$2 got
-    got=$(<"$dir/stdout")
+    read_whole got "$dir/stdout"
     case $status in
         124 | 137) echo "FAIL $dir: no end within the time limit (hang)"; return 1 ;;
         "$VALGRIND_STATUS") echo "FAIL $dir: memcheck found errors:"; sed 's/^/    /' "$dir/stderr" | head -40; return 1 ;;
