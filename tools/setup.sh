@@ -32,7 +32,7 @@ quarvix_build() {
 QUARVIX_GAME_PACKAGES=(g++ cmake make pkg-config libsdl1.2-dev zlib1g-dev)
 QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth xdotool
     x11-utils valgrind imagemagick netpbm python3-pil desktop-file-utils appstream clang-format
-    groff-base git build-essential debhelper lintian emscripten chromium)
+    groff-base git build-essential debhelper lintian emscripten chromium firefox-esr webkit2gtk-driver)
 # The fuzz build (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
 # The browser build needs node and npm: Debian's, unless another node is on PATH
@@ -42,3 +42,8 @@ QUARVIX_WEB_PACKAGES=(emscripten python3 dpkg-dev make)
 command -v node >/dev/null || QUARVIX_WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null || QUARVIX_WEB_PACKAGES+=(npm)
 QUARVIX_TEST_PACKAGES+=("${QUARVIX_WEB_PACKAGES[@]}")
+# The Windows build (packaging/windows) and its tests: MinGW-w64, SDL's source package
+# (apt-get source needs dpkg-dev) and its make, zip; Wine runs it (64-bit only: no
+# wine32).
+QUARVIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev make zip unzip)
+QUARVIX_TEST_PACKAGES+=("${QUARVIX_WINDOWS_PACKAGES[@]}" wine wine64)

@@ -1,8 +1,9 @@
 // Gamepads through the browser's Gamepad API, read once an animation frame while
 // one is connected: the d-pad or the left stick (past a dead zone) holds the arrow
 // keys, the bottom face button holds space, Back / Select holds Escape. Buttons as
-// the standard mapping numbers them. The bar names the pad's controls only while
-// one is connected.
+// the standard mapping numbers them. Once a run has ended, the bottom button plays
+// again, so a pad player needs no other device. The bar names the pad's controls
+// only while one is connected.
 'use strict';
 (function () {
   // How far the stick must lean on an axis (of -1 to 1) before it steers: worn
@@ -15,8 +16,10 @@
   const DPAD_LEFT = 14;
   const DPAD_RIGHT = 15;
   const help = document.getElementById('pad-help');
+  const again = document.getElementById('again');
   const held = { left: false, right: false, up: false, down: false, space: false, escape: false };
   let polling = false;
+  let againPress = false;  // the bottom button's press that asked to play again, until let go
 
   function pads() {
     if (!navigator.getGamepads) return [];
@@ -26,7 +29,7 @@
   function set(control, on) {
     if (held[control] === on) return;
     held[control] = on;
-    if (window.quarvixInput) window.quarvixInput.hold('pad', control, on);
+    window.quarvixInput.hold('pad', control, on);
   }
 
   function poll() {
@@ -43,6 +46,13 @@
       now.space = now.space || pressed(FACE_BOTTOM);
       now.escape = now.escape || pressed(BACK);
     }
+    // That press is not also the new run's first: it would leave the title at once.
+    if (now.space && !held.space && !againPress && !again.hidden) {
+      againPress = true;
+      again.click();
+    }
+    if (!now.space) againPress = false;
+    now.space = now.space && !againPress;
     for (const control of Object.keys(now)) set(control, now[control]);
     help.hidden = connected.length === 0;
     polling = connected.length > 0;

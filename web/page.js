@@ -249,8 +249,11 @@
       lockPointer();
     }
   });
-  // No browser menu over the game: the right button is the game's to ignore.
-  document.getElementById('stage').addEventListener('contextmenu', (event) => event.preventDefault());
+  // No browser menu over the game or the pad (a right click, a long press): the
+  // right button is the game's to ignore.
+  for (const id of ['stage', 'pad']) {
+    document.getElementById(id).addEventListener('contextmenu', (event) => event.preventDefault());
+  }
   again.addEventListener('click', playAgain);
   const fullscreen = document.getElementById('fullscreen');
   // iPhones' browsers offer full screen to videos only.

@@ -17,8 +17,10 @@
 // package and SDL_PACKAGE its name and version ("libsdl1.2 1.2.15+dfsg2-8"). The page tests require this file to
 // make changed versions of a site the same way.
 'use strict';
+const { execFileSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
@@ -128,8 +130,30 @@ function sha256(bytes) {
   return crypto.createHash('sha256').update(bytes).digest('hex');
 }
 
-// index.html with each local style sheet and script written into it, and a preload
-// of the pack, so the page is one request and the pack starts at once.
+// A script without its comments and spaces, by the whitespace pass of Emscripten's
+// own JavaScript optimiser (the one its builds run on their output).
+function minifyScript(name, js) {
+  const emcc = fs.realpathSync(execFileSync('sh', ['-c', 'command -v emcc'], { encoding: 'utf8' }).trim());
+  const optimiser = path.join(path.dirname(emcc), 'tools', 'acorn-optimizer.js');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarvix-site-'));
+  try {
+    const file = path.join(scratch, path.basename(name));
+    fs.writeFileSync(file, js);
+    return execFileSync(process.execPath, [optimiser, file, 'minifyWhitespace'], { encoding: 'utf8',
+      maxBuffer: 1 << 26, env: { ...process.env, NODE_PATH: [process.env.NODE_PATH, '/usr/share/nodejs'].filter(Boolean).join(':') } });
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// A style sheet without its comments and the spaces around its punctuation.
+function minifyStyle(css) {
+  return css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1')
+    .replace(/;}/g, '}').trim() + '\n';
+}
+
+// index.html with each local style sheet and script written into it, smaller, and a
+// preload of the pack, so the page is one request and the pack starts at once.
 function inlinePage(webDir, packUrl, sdlPackage) {
   let html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const local = (href) => {
@@ -140,13 +164,13 @@ function inlinePage(webDir, packUrl, sdlPackage) {
     const css = local(href);
     if (css === null) return tag;
     if (/<\/style/i.test(css)) throw new Error(href + ' holds "</style"');
-    return '<style>\n' + css + '</style>';
+    return '<style>' + minifyStyle(css) + '</style>';
   });
   html = html.replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
     const js = local(src);
     if (js === null) return tag;
     if (/<\/script|<!--/i.test(js)) throw new Error(src + ' holds "</script" or "<!--", which end an inline script');
-    return '<script>\n' + js + '</script>';
+    return '<script>' + minifyScript(src, js) + '</script>';
   });
   if (!html.includes('</head>')) throw new Error('index.html has no </head>');
   return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');

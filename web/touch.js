@@ -2,18 +2,14 @@
 // it or on the pad holds the fire button (which also leaves the title) and steers
 // by its motion, as the mouse does on the desktop; the bar's buttons hold space
 // (Fire / Start), F5 (Screenshot) and Escape (Quit) while pressed, by finger or
-// mouse. Everything goes through window.quarvixInput, which latches presses too
-// short for the game's pass to see.
+// mouse. Everything goes through window.quarvixInput (web/input.js, loaded
+// before this), which latches presses too short for the game's pass to see and
+// keeps the fractions of a pixel of motion.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
+  const input = window.quarvixInput;
   const fingers = new Map();  // touch identifier -> its last clientX, clientY
-  let restX = 0;  // motion in display pixels not yet handed on, below one pixel
-  let restY = 0;
-
-  function input() {
-    return window.quarvixInput;
-  }
 
   // Display pixels per CSS pixel: the pad moves at the picture's own scale.
   function scale() {
@@ -31,7 +27,7 @@
     // No scrolling, zooming, text selection or emulated mouse events.
     event.preventDefault();
     for (const t of event.changedTouches) fingers.set(t.identifier, { x: t.clientX, y: t.clientY });
-    if (input()) input().hold('touch', 'button', true);
+    input.hold('touch', 'button', true);
   }
 
   function touchMove(event) {
@@ -48,13 +44,7 @@
     if (fingers.size === 0) return;
     event.preventDefault();
     const s = scale();
-    restX += dx * s;
-    restY += dy * s;
-    const mx = Math.trunc(restX);
-    const my = Math.trunc(restY);
-    restX -= mx;
-    restY -= my;
-    if ((mx !== 0 || my !== 0) && input()) input().move(mx, my);
+    if (dx !== 0 || dy !== 0) input.move(dx * s, dy * s);
   }
 
   function touchEnd(event) {
@@ -62,11 +52,7 @@
     for (const t of event.changedTouches) known = fingers.delete(t.identifier) || known;
     if (!known) return;
     event.preventDefault();
-    if (fingers.size === 0) {
-      restX = 0;
-      restY = 0;
-      if (input()) input().hold('touch', 'button', false);
-    }
+    if (fingers.size === 0) input.hold('touch', 'button', false);
   }
 
   for (const surface of [document.getElementById('stage'), document.getElementById('pad')]) {
@@ -83,7 +69,7 @@
     const pressed = new Set();  // pointer ids pressing it
     function release(event) {
       if (!pressed.delete(event.pointerId)) return;
-      if (pressed.size === 0 && input()) input().hold('buttons', control, false);
+      if (pressed.size === 0) input.hold('buttons', control, false);
     }
     button.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
@@ -95,7 +81,7 @@
         // The pointer has gone already; its release comes anyway.
       }
       pressed.add(event.pointerId);
-      if (input()) input().hold('buttons', control, true);
+      input.hold('buttons', control, true);
     });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);

@@ -1,5 +1,5 @@
 // A long run of seeded random input, held to the model of the rules like every
-// scenario (and, with the browser twin, to the browser build): it is made to reach
+// scenario (and, with a twin, to the browser and Windows builds): it is made to reach
 // every bullet picture, enemies launched partly off the left edge, a screenshot in
 // every state and a game over, and checks from the log that it did.
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Runs the replay driver and reads back its output.
 #include "tests/replay/replay_run.h"
 
-#include "tests/replay/web_twin.h"
+#include "tests/replay/replay_twin.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +68,9 @@ std::vector<ScriptPass> titleThenPlay() {
 
 ReplayResult runReplay(const Scenario& scenario, Library library) {
     ReplayResult result;
-    // Runs with a browser twin keep apart from the plain ones, which may run meanwhile.
-    const std::string scratch = std::string(REPLAY_SCRATCH_DIR) + (webTwinWanted() ? "-web" : "");
+    // Runs with a twin keep apart from the plain ones, which may run meanwhile.
+    const std::string twin = twinName();
+    const std::string scratch = std::string(REPLAY_SCRATCH_DIR) + (twin.empty() ? "" : "-" + twin);
     const std::string dir = scratch + "/" + scenario.name + "-" + libraryName(library);
     fs::remove_all(dir);
     fs::create_directories(dir + "/out");
@@ -144,7 +145,7 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
         }
     }
     if (library == Library::Classic && !scenario.underValgrind) {
-        compareWithWebTwin(result);
+        compareWithTwin(result);
     }
     return result;
 }

@@ -7,8 +7,10 @@ const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Serves the folder rootOf() names, as any static web host would.
-function serve(rootOf) {
+// Serves the folder rootOf() names, as any static web host would; pageTop, when
+// given, goes right after index.html's <head> (for a browser whose driver reports
+// no console).
+function serve(rootOf, pageTop = '') {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
     '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json' };
@@ -19,9 +21,13 @@ function serve(rootOf) {
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end(); return;
     }
+    let body = fs.readFileSync(file);
+    if (pageTop && path.basename(file) === 'index.html') {
+      body = Buffer.from(String(body).replace('<head>', '<head>' + pageTop));
+    }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+      'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }

@@ -10,8 +10,15 @@ const fs = require('fs');
 const path = require('path');
 const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
+const { launchFirefox } = require('./firefox');
+const { launchWebKit, errorRecorder } = require('./webkit');
+const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site.js');
+const { plainServer } = require('./network');
 
+// The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
+// "Space", and the value gives the same key events in every engine.
+const SPACE = ' ';
 const W = 640;
 const H = 480;
 const PASS_MS = 40;   // the game's pass
@@ -99,24 +106,38 @@ class Session {
     this.consoleErrors = [];
   }
 
+  // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
+  // firefox or webkit) on a page of the site; options go to launchChromium.
   async open(options = {}) {
-    this.server = await serve(() => this.site);
-    this.browser = await launchChromium(this.scratch, options);
-    this.page = await this.browser.newPage();
-    this.page.setDefaultTimeout(20000);
-    this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
-    this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    this.server = await serve(() => this.site, this.engine === 'webkit' ? errorRecorder : '');
+    if (this.engine === 'webkit') {
+      this.browser = await launchWebKit(this.scratch, this.downloads);
+      this.page = this.browser.page;
+    } else {
+      this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
+        : await launchChromium(this.scratch, options);
+      this.page = await this.browser.newPage();
+      this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
+      this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
+    }
+    this.page.setDefaultTimeout(20000);
+    if (this.engine === 'chromium') {
+      const cdp = await this.page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
+    }
     this.url = 'http://127.0.0.1:' + this.server.address().port + '/';
     await this.page.goto(this.url);
   }
 
   async close() {
     if (this.browser) await this.browser.close();
-    if (this.server) this.server.close();
+    if (this.server) {
+      this.server.close();
+      this.server.closeAllConnections();
+    }
   }
 
   state() {
@@ -170,9 +191,9 @@ class Session {
   // Holds space until the frames are play frames: mostly black, unlike the title.
   async startPlay() {
     await this.title();
-    await this.page.keyboard.down('Space');
+    await this.page.keyboard.down(SPACE);
     await this.waitForCanvas(isPlayFrame, 'a play frame');
-    await this.page.keyboard.up('Space');
+    await this.page.keyboard.up(SPACE);
   }
 
   async ship() {
@@ -191,18 +212,77 @@ class Session {
     const until = Date.now() + ms;
     while (Date.now() < until) {
       const done = this.downloaded();
-      if (done.length >= count) return done.sort().map((f) => path.join(this.downloads, f));
+      if (done.length >= count) return done;
       await sleep(100);
     }
     fail('no download of screenshot number ' + count);
   }
 
-  // Finished downloads, each named by the browser with a fresh id.
+  // The finished downloads in the order they came, each moved out of the browser's
+  // way once whole (a BMP as long as its header says, not a part file): Chromium
+  // names each with a fresh id, Firefox numbers repeated names, WebKit writes over
+  // the file.
   downloaded() {
-    return fs.readdirSync(this.downloads).filter((f) => !f.endsWith('.crdownload'));
+    if (!this.taken) this.taken = [];
+    const whole = (file) => {
+      const bytes = fs.readFileSync(file);
+      return bytes.length >= 6 && bytes.toString('latin1', 0, 2) === 'BM' && bytes.readUInt32LE(2) === bytes.length;
+    };
+    const files = fs.readdirSync(this.downloads).map((f) => path.join(this.downloads, f))
+      .filter((f) => !/\.(crdownload|part)$/.test(f) && fs.statSync(f).isFile() && whole(f))
+      .sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs);
+    for (const file of files) {
+      const kept = path.join(this.scratch, 'download-' + (this.taken.length + 1) + '.bmp');
+      fs.renameSync(file, kept);
+      this.taken.push(kept);
+    }
+    return [...this.taken];
   }
 
-  expectNoConsoleErrors() {
+  // Waits until the service worker is active and its cache holds every file of the
+  // site (each file of the site's folder but the worker itself) and nothing else,
+  // with no other version kept beside it; returns that cache's name. With `older`,
+  // waits for a cache other than that one.
+  async keptForOffline(older = null) {
+    const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
+    let last = null;
+    const until = Date.now() + 20000;
+    while (Date.now() < until) {
+      last = await this.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const names = (await caches.keys()).filter((n) => n.startsWith('quarvix-'));
+        const kept = {};
+        for (const name of names) {
+          kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+        }
+        return { active: !!(registration && registration.active && registration.active.state === 'activated'),
+          waiting: !!(registration && (registration.installing || registration.waiting)), kept };
+      });
+      const names = Object.keys(last.kept);
+      if (last.active && !last.waiting && names.length === 1 && names[0] !== older) {
+        const urls = last.kept[names[0]];
+        const own = urls.every((u) => u.startsWith(this.url));
+        const paths = urls.map((u) => new URL(u).pathname.slice(1)).sort();
+        if (!own || JSON.stringify(paths) !== JSON.stringify(files)) {
+          fail('the service worker keeps ' + JSON.stringify(urls) + ', not the site\'s ' + JSON.stringify(files));
+        }
+        return names[0];
+      }
+      await sleep(200);
+    }
+    fail('the service worker never kept one whole version of the site: ' + JSON.stringify(last));
+  }
+
+  // The network gone: the server stops and the browser is told it is offline.
+  async goOffline() {
+    this.server.close();
+    this.server.closeAllConnections();
+    this.server = null;
+    await this.page.setOfflineMode(true);
+  }
+
+  async expectNoConsoleErrors() {
+    if (this.engine === 'webkit') this.consoleErrors.push(...await this.page.errors());
     if (this.consoleErrors.length) fail('console errors:\n' + this.consoleErrors.join('\n'));
   }
 }
@@ -285,6 +365,66 @@ async function failingPicture(s, lines) {
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
 }
 
+// Loads the site from a fresh profile over an emulated network (one of puppeteer's
+// PredefinedNetworkConditions) from Python's plain server. What was asked for until
+// the title showed must be at most 6 requests and 150 KB, and the title must show
+// within titleMs; the service worker's copy of the site afterwards takes the pack
+// from the page and fetches only the rest.
+async function firstLoad(s, network, titleMs) {
+  const server = await plainServer(s.site);
+  const context = await s.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => s.consoleErrors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
+    await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
+    // The title's first frame, seen by the page itself: the canvas no longer blank.
+    await page.evaluateOnNewDocument(() => {
+      const watch = () => {
+        const c = document.getElementById('screen');
+        if (c && document.body.dataset.state === 'running') {
+          const p = c.getContext('2d').getImageData(320, 240, 1, 1).data;
+          if (p[0] || p[1] || p[2]) {
+            window.titleShownAt = performance.timeOrigin + performance.now();
+            return;
+          }
+        }
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const started = Date.now();
+    page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 0 }).catch(() => {});
+    await page.waitForFunction(() => window.titleShownAt, { timeout: 4 * titleMs, polling: 100 });
+    const shownAt = await page.evaluate(() => window.titleShownAt);
+    const ms = shownAt - started;
+    const before = server.requests(shownAt);
+    const bytes = before.reduce((n, r) => n + r.bytes, 0);
+    const { page: ownPage, url } = s;
+    s.page = page;
+    s.url = server.url;
+    await s.title();
+    await s.keptForOffline();
+    s.page = ownPage;
+    s.url = url;
+    await sleep(500);
+    const all = server.requests();
+    const allBytes = all.reduce((n, r) => n + r.bytes, 0);
+    console.log(network + ': the title after ' + Math.round(ms) + ' ms; until then ' + before.length +
+      ' requests, ' + bytes + ' bytes (' + before.map((r) => r.path).join(' ') + '); with the service ' +
+      'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
+    if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
+    if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
+    if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
+    const packs = all.filter((r) => /^\/quarvix\.pack/.test(r.path)).length;
+    if (packs !== 1) fail('the pack was downloaded ' + packs + ' times in the first visit');
+    await s.expectNoConsoleErrors();
+  } finally {
+    await context.close();
+    server.stop();
+  }
+}
+
 // ---- phones, tablets, pads and the end of a run ----
 
 // The number the head-up display shows from column x0 on, read by the digit sheet's
@@ -346,9 +486,9 @@ async function expectEndText(s, words) {
 // Fires (space held) until the HUD shows points; a bullet as wide as the display
 // (wideBullet) hits whatever falls.
 async function scoreSome(s) {
-  await s.page.keyboard.down('Space');
+  await s.page.keyboard.down(SPACE);
   await s.waitForCanvas((c) => hudScore(s, c) > 0, 'points on the HUD', 30000);
-  await s.page.keyboard.up('Space');
+  await s.page.keyboard.up(SPACE);
 }
 
 const wideBullet = () => plainBmp(600, 6, 0xff);
@@ -388,12 +528,13 @@ function measureLayout(s) {
   });
 }
 
-// The layout of the page on a touch screen, by the rules of the layout: portrait
-// fills the width at the top; landscape fills the height (that left by the bar
-// when the bar stands below the picture); the bar's parts all inside the screen,
-// large buttons, one line of touch help and no keyboard help; every point of the
-// screen either the picture and the black around it, the bar or the pad.
-async function expectTouchLayout(s, device) {
+// The layout of the page, by its rules: portrait (at most 4:5 wide) fills the width
+// at the top;
+// landscape fills the height (that left by the bar when the bar stands below the
+// picture); every part of the bar inside the screen; every point of the screen the
+// picture and the black around it, the bar or the pad. On a touch screen, large
+// buttons, one line of touch help and no keyboard help; elsewhere the keyboard help.
+async function expectLayout(s, device, touch) {
   const l = await measureLayout(s);
   const c = l.canvas;
   const near = (a, b) => Math.abs(a - b) <= 1;
@@ -402,13 +543,15 @@ async function expectTouchLayout(s, device) {
   console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
     ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
   if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
-  if (l.vh > l.vw) {
+  const portrait = l.vw / l.vh <= 0.8;
+  if (portrait) {
     if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
     if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
     if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
   } else {
+    // As large as the room beside or above the bar lets it be.
     const beside = l.bar.x >= c.right - 1;
-    const height = beside ? l.vh : l.vh - l.bar.h;
+    const height = Math.min(beside ? l.vh : l.vh - l.bar.h, (beside ? l.bar.x : l.vw) * 3 / 4);
     if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
       fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
     }
@@ -424,11 +567,15 @@ async function expectTouchLayout(s, device) {
     const b = l.parts.find((p) => p.id === id);
     if (!b) fail(what + 'no #' + id + ' button in the bar');
     // Apple's and Google's smallest touch target: 44 CSS pixels.
-    if (b.w < 44 || b.h < 44) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+    if (touch && (b.w < 44 || b.h < 44)) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
   }
-  const help = l.parts.find((p) => p.id === 'touch-help');
-  if (!help || help.lines !== 1 && l.vh > l.vw) fail(what + 'no one line of touch help under the buttons');
-  if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  if (touch) {
+    const help = l.parts.find((p) => p.id === 'touch-help');
+    if (!help || (help.lines !== 1 && portrait)) fail(what + 'no one line of touch help under the buttons');
+    if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
+  } else if (!ids.includes('controls') || ids.includes('touch-help')) {
+    fail(what + 'the bar does not speak of keys and the mouse, or speaks of touch: ' + ids.join(' '));
+  }
   const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
   if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
 }
@@ -455,7 +602,7 @@ async function phoneRound(s, device) {
   await s.page.evaluateOnNewDocument(noteOrientationLocks);
   await emulate(s, device);
   await s.title();
-  await expectTouchLayout(s, device);
+  await expectLayout(s, device, true);
   await tap(s, '#fire');
   await s.waitForCanvas(isPlayFrame, 'a play frame after a tap on Fire / Start', 5000);
   const l = await measureLayout(s);
@@ -483,13 +630,15 @@ async function phoneRound(s, device) {
   await tap(s, '#quit');
   await s.waitForState('ended', 5000);
   await expectEndText(s, 'You quit.');
+  await tap(s, '#again');
+  await s.title();
   // Full screen on a phone also asks to turn it on its side.
   await tap(s, '#fullscreen');
   await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
   await s.page.waitForFunction(() => window.orientationsAsked.length > 0, { timeout: 5000 });
   const asked = await s.page.evaluate(() => window.orientationsAsked);
   if (asked.join() !== 'landscape') fail('Full screen asked for the orientations ' + JSON.stringify(asked));
-  s.expectNoConsoleErrors();
+  await s.expectNoConsoleErrors();
 }
 
 // Notes every orientation the page asks for, in window.orientationsAsked, and lets
@@ -553,7 +702,7 @@ function refusePointerLock() {
 const cases = {
   async title_and_start(s) {
     await s.startPlay();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_keys(s) {
@@ -561,7 +710,7 @@ const cases = {
     await steer(s, 'ArrowLeft', (a, b) => b.x < a.x - 40 && b.y === a.y);
     await steer(s, 'ArrowUp', (a, b) => b.y < a.y - 40 && b.x === a.x);
     await steer(s, 'ArrowRight', (a, b) => b.x > a.x + 40 && b.y === a.y);
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async steer_by_mouse(s) {
@@ -586,7 +735,7 @@ const cases = {
     if (!before || !after || !(after.x < before.x - 40)) {
       fail('locked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async keeps_answering(s) {
@@ -605,7 +754,7 @@ const cases = {
     console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
     if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
     if (slowest > 500) fail('the page took ' + slowest + ' ms to answer');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async screenshot_download(s) {
@@ -629,7 +778,7 @@ const cases = {
     const second = decodeBmp(fs.readFileSync(files.find((f) => f !== first)));
     if (!isPlayFrame(second.pixels)) fail('the screenshot in play shows no play frame');
     if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('F5 reloaded the page');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async escape_and_play_again(s) {
@@ -644,7 +793,7 @@ const cases = {
     await s.page.click('#again');
     await s.startPlay();
     if (!(await s.page.evaluate(() => window.notReloaded === true))) fail('"Play again" reloaded the page');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async game_over(s) {
@@ -660,14 +809,60 @@ const cases = {
     if (!(await s.page.$eval('#again', (e) => !e.hidden))) fail('no way to play again');
     const score = await expectEndText(s, 'Game over.');
     console.log('game over with ' + score + ' points');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
+  },
+
+  // After one visit the page loads and plays with no network at all.
+  async offline_reload(s) {
+    await s.title();
+    await s.keptForOffline();
+    await s.goOffline();
+    await s.page.reload();
+    await s.startPlay();
+    await s.expectNoConsoleErrors();
+  },
+
+  // "Play again" fetches nothing: the network may be gone since the first run.
+  async play_again_offline(s) {
+    await s.startPlay();
+    await s.goOffline();
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    await s.page.click('#again');
+    await s.startPlay();
+    await s.expectNoConsoleErrors();
+  },
+
+  // A new version of the site, here a title of one colour, is what the next visit
+  // shows, and then the only version kept: also offline, the new title.
+  async new_version(s) {
+    const splash = sitePicture(s.site, 'splash.bmp');
+    await s.title();
+    const first = await s.keptForOffline();
+    s.site = siteWith(s.site, s.scratch, { 'splash.bmp': plainBmp(640, 480, 0x1c) }, 'site-2');
+    if (Buffer.compare(sitePicture(s.site, 'splash.bmp'), splash) === 0) fail('the new title is the old one');
+    await s.page.goto(s.url);
+    await s.title();
+    await s.keptForOffline(first);
+    await s.goOffline();
+    await s.page.reload();
+    await s.title();
+    await s.expectNoConsoleErrors();
+  },
+
+  async first_load_fast_3g(s) {
+    await firstLoad(s, 'Fast 3G', 3000);
+  },
+
+  async first_load_slow_3g(s) {
+    await firstLoad(s, 'Slow 3G', 10000);
   },
 
   async missing_picture(s) {
     s.site = siteWith(s.site, s.scratch, { 'enemy.bmp': null });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ["Can't load enemy image!"]);
   },
 
@@ -679,7 +874,7 @@ const cases = {
     s.site = siteWith(s.site, s.scratch, { 'nums.bmp': nums });
     await s.page.goto(s.url);
     await s.title();
-    await s.page.keyboard.down('Space');
+    await s.page.keyboard.down(SPACE);
     await failingPicture(s, ['images/nums.bmp: damaged BMP header (colour planes other than 1); save it again',
       "Can't load number image!"]);
   },
@@ -693,13 +888,25 @@ const cases = {
 
   // The layout alone on the phones and the tablet people try first, both ways up.
   async device_layouts(s) {
-    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPad Mini',
-      'iPad Mini landscape']) {
+    for (const device of ['Pixel 5', 'Pixel 5 landscape', 'iPhone 13', 'iPhone 13 landscape', 'iPhone SE',
+      'iPhone SE landscape', 'iPad Mini', 'iPad Mini landscape']) {
       await emulate(s, device);
       await s.waitForState('running');
-      await expectTouchLayout(s, device);
+      await expectLayout(s, device, true);
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
+  },
+
+  // Windows of a desktop, down to a small one on either side: the bar always wraps
+  // inside them.
+  async window_layouts(s) {
+    for (const [width, height] of [[1024, 768], [1600, 800], [640, 360], [360, 640], [480, 480], [1280, 400]]) {
+      await s.page.setViewport({ width, height });
+      await s.page.goto(s.url);
+      await s.waitForState('running');
+      await expectLayout(s, width + ' x ' + height, false);
+    }
+    await s.expectNoConsoleErrors();
   },
 
   // A tap shorter than a pass still counts as held for one pass: 10 taps of 10 ms
@@ -708,7 +915,7 @@ const cases = {
     await s.page.emulate(KnownDevices['Pixel 5']);
     const gaps = [];
     let left = 0;
-    for (let tries = 0; gaps.length < 10 && tries < 20; tries++) {
+    for (let tries = 0; gaps.length < 10 && tries < 30; tries++) {
       await s.page.goto(s.url);
       await s.title();
       await s.page.evaluate(() => {
@@ -729,9 +936,9 @@ const cases = {
       if (await s.waitForCanvas(isPlayFrame, 'a play frame', 3000).then(() => true, () => false)) left++;
     }
     console.log('taps of ' + gaps.map((g) => g.toFixed(1)).join(', ') + ' ms; ' + left + ' left the title');
-    if (gaps.length < 10) fail('only ' + gaps.length + ' of 20 taps were shorter than a pass');
+    if (gaps.length < 10) fail('only ' + gaps.length + ' of 30 taps were shorter than a pass');
     if (left !== 10) fail(left + ' of 10 short taps left the title');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async gamepad(s) {
@@ -771,7 +978,17 @@ const cases = {
     await padButton(s, 8, false);
     await s.waitForState('ended', 5000);
     await expectEndText(s, 'You quit.');
-    s.expectNoConsoleErrors();
+    // The bottom button plays again, and that press does not also leave the new title.
+    await padButton(s, 0, true);
+    const splash = await s.title();
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('the press that played again also left the title');
+    await padButton(s, 0, false);
+    await sleep(100);  // a few polls of the pad see it let go
+    await padButton(s, 0, true);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after a new press of the bottom button', 5000);
+    await padButton(s, 0, false);
+    await s.expectNoConsoleErrors();
   },
 
   // Escape on the title ends a run with no score; in play, with the score shown.
@@ -788,11 +1005,11 @@ const cases = {
     await s.waitForState('ended', 5000);
     const score = await expectEndText(s, 'You quit.');
     console.log('quit with ' + score + ' points');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
-  // The browser's menu never opens over the game, on the picture or beside it, and
-  // the right button does not start the game.
+  // The browser's menu never opens over the game, on the picture, beside it or on
+  // the pad, and the right button does not start the game.
   async right_click(s) {
     const splash = await s.title();
     await s.page.evaluate(() => {
@@ -800,14 +1017,18 @@ const cases = {
       window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
     });
     const box = await (await s.page.$('#screen')).boundingBox();
-    const points = [[box.x + box.width / 2, box.y + box.height / 2], [box.x / 2, box.y + box.height / 2]];
-    for (const [x, y] of points) await s.page.mouse.click(x, y, { button: 'right' });
-    await s.page.waitForFunction((n) => window.menus.length === n, { timeout: 5000 }, points.length);
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+    await s.page.mouse.click(box.x / 2, box.y + box.height / 2, { button: 'right' });
+    // In portrait, the pad too.
+    await s.page.setViewport({ width: 480, height: 800 });
+    const pad = await (await s.page.$('#pad')).boundingBox();
+    await s.page.mouse.click(pad.x + pad.width / 2, pad.y + pad.height / 2, { button: 'right' });
+    await s.page.waitForFunction(() => window.menus.length === 3, { timeout: 5000 });
     const menus = await s.page.evaluate(() => window.menus);
     if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
     await sleep(300);
     if (differing(await s.canvas(), splash) !== 0) fail('the right button left the title');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // Refused, the lock leaves the page quiet and the mouse steers by its plain motion.
@@ -835,7 +1056,7 @@ const cases = {
         fail(way + ': unlocked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
       }
       if (await s.state() !== 'running') fail(way + ': the refusal ended the run');
-      s.expectNoConsoleErrors();
+      await s.expectNoConsoleErrors();
     }
   },
 
@@ -849,7 +1070,7 @@ const cases = {
       await playAgainByKey(s, key);
       await s.startPlay();
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   async play_again_by_keys_after_game_over(s) {
@@ -863,7 +1084,7 @@ const cases = {
       await playAgainByKey(s, key);
     }
     await s.title();
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // While a run is on, the page keeps only the game's keys from the browser.
@@ -896,7 +1117,7 @@ const cases = {
       fail('Tab left the focus on the canvas');
     }
     if (await s.state() !== 'running') fail('the run ended');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // A click of 20 ms, shorter than a pass, leaves the title every time.
@@ -918,7 +1139,7 @@ const cases = {
       }
     }
     if (left !== 10) fail('a 20 ms click left the title ' + left + ' times of 10');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // Over 10 s the page runs 25 passes a second, as the game's pass of 40 ms says.
@@ -930,7 +1151,7 @@ const cases = {
     const rate = (p1 - p0) / ((t1 - t0) / 1000);
     console.log('passes a second over ' + ((t1 - t0) / 1000).toFixed(1) + ' s: ' + rate.toFixed(2));
     if (Math.abs(rate - 25) > 0.5) fail('the page runs ' + rate.toFixed(2) + ' passes a second');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // Motion between two passes counts as its sum, x and y apart, and once: the ship
@@ -976,7 +1197,7 @@ const cases = {
           ', not ' + JSON.stringify(steps[i].expect) + ' (ship at ' + JSON.stringify(seen) + ')');
       }
     }
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 
   // A page hidden for 20 s, with the browser's own slowing of hidden pages, comes back
@@ -1020,7 +1241,7 @@ const cases = {
     }
     const moved = back.clock - last.clock - PASS_MS;
     if (!(moved < PASS_MS)) fail('the game\'s clock moved ' + moved.toFixed(1) + ' ms more than a pass while hidden');
-    s.expectNoConsoleErrors();
+    await s.expectNoConsoleErrors();
   },
 };
 

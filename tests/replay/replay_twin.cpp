@@ -1,5 +1,5 @@
-// The browser twin of a native replay run.
-#include "tests/replay/web_twin.h"
+// The twin of a native replay run: another build of the driver, run by its runner.
+#include "tests/replay/replay_twin.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,9 +24,34 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
+// Text as a Unix program writes it: Windows' C library ends its lines with CR LF.
+std::string unixLineEnds(std::string text) {
+    std::string::size_type at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos) {
+        text.erase(at, 1);
+        ++at;
+    }
+    return text;
+}
+
+// The fields of QUARVIX_TWIN, split at '|'; empty when it is not set.
+std::vector<std::string> twinFields() {
+    std::vector<std::string> fields;
+    const char* value = std::getenv("QUARVIX_TWIN");
+    if (value == nullptr) {
+        return fields;
+    }
+    std::stringstream text(value);
+    std::string field;
+    while (std::getline(text, field, '|')) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 // Every line but the one naming the library, which differs by design.
 std::vector<std::string> logWithoutLibrary(const fs::path& outDir) {
-    std::stringstream log(readAll(outDir / "replay.log"));
+    std::stringstream log(unixLineEnds(readAll(outDir / "replay.log")));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(log, line)) {
@@ -46,14 +73,23 @@ std::set<std::string> filesStarting(const fs::path& dir, const std::string& pref
     return names;
 }
 
-int runTwin(const char* driver, const fs::path& dir) {
+// Runs PROGRAM ARG... script.txt out (the fields after the name) in dir.
+int runTwin(const std::vector<std::string>& fields, const fs::path& dir) {
+    std::vector<std::string> words(fields.begin() + 1, fields.end());
+    words.push_back("script.txt");
+    words.push_back("out");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||
             freopen("out/stderr.txt", "w", stderr) == nullptr) {
             _exit(120);
         }
-        execlp("node", "node", driver, "script.txt", "out", static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(122);
     }
     int status = -1;
@@ -65,34 +101,38 @@ int runTwin(const char* driver, const fs::path& dir) {
 
 }  // namespace
 
-bool webTwinWanted() {
-    return std::getenv("QUARVIX_WEB_REPLAY_DRIVER") != nullptr;
+std::string twinName() {
+    const std::vector<std::string> fields = twinFields();
+    return fields.empty() ? "" : fields[0];
 }
 
-void compareWithWebTwin(const ReplayResult& native) {
-    const char* driver = std::getenv("QUARVIX_WEB_REPLAY_DRIVER");
-    if (driver == nullptr) {
+void compareWithTwin(const ReplayResult& native) {
+    const std::vector<std::string> fields = twinFields();
+    if (fields.empty()) {
         return;
     }
-    const fs::path dir = native.workDir + "-web";
+    ASSERT_GE(fields.size(), 2U) << "QUARVIX_TWIN names no program: "
+                                 << std::getenv("QUARVIX_TWIN");
+    const std::string twinLabel = fields[0];
+    const fs::path dir = native.workDir + "-" + twinLabel;
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     fs::copy(native.workDir + "/images", dir / "images", fs::copy_options::recursive);
     fs::copy(native.workDir + "/script.txt", dir / "script.txt");
-    const int status = runTwin(driver, dir);
-    SCOPED_TRACE("browser twin in " + dir.string());
+    const int status = runTwin(fields, dir);
+    SCOPED_TRACE(twinLabel + " twin in " + dir.string());
     EXPECT_EQ(status, native.waitStatus) << "stderr: " << readAll(dir / "out/stderr.txt");
-    EXPECT_EQ(readAll(dir / "out/stdout.txt"), native.stdoutText);
+    EXPECT_EQ(unixLineEnds(readAll(dir / "out/stdout.txt")), native.stdoutText);
     const std::vector<std::string> nativeLog = logWithoutLibrary(native.outDir);
-    const std::vector<std::string> webLog = logWithoutLibrary(dir / "out");
-    for (std::size_t i = 0; i < nativeLog.size() && i < webLog.size(); ++i) {
-        if (nativeLog[i] != webLog[i]) {
-            ADD_FAILURE() << "log line " << i << " differs\n  native:  " << nativeLog[i]
-                          << "\n  browser: " << webLog[i];
+    const std::vector<std::string> twinLog = logWithoutLibrary(dir / "out");
+    for (std::size_t i = 0; i < nativeLog.size() && i < twinLog.size(); ++i) {
+        if (nativeLog[i] != twinLog[i]) {
+            ADD_FAILURE() << "log line " << i << " differs\n  native:  " << nativeLog[i] << "\n  "
+                          << twinLabel << ": " << twinLog[i];
             break;
         }
     }
-    EXPECT_EQ(webLog.size(), nativeLog.size());
+    EXPECT_EQ(twinLog.size(), nativeLog.size());
     // Frames are the display's palette indices, so their bytes must be equal.
     const std::set<std::string> frames = filesStarting(native.outDir, "frame-");
     EXPECT_EQ(filesStarting(dir / "out", "frame-"), frames);
@@ -103,8 +143,8 @@ void compareWithWebTwin(const ReplayResult& native) {
     // Screenshots may be written differently; their decoded pixels must be equal.
     const std::set<std::string> shots = filesStarting(native.outDir, "shot-");
     EXPECT_EQ(filesStarting(dir / "out", "shot-"), shots);
-    ReplayResult web = native;
-    web.outDir = (dir / "out").string();
+    ReplayResult twin = native;
+    twin.outDir = (dir / "out").string();
     for (const std::string& name : shots) {
         long pass = 0;
         int k = 0;
@@ -112,7 +152,7 @@ void compareWithWebTwin(const ReplayResult& native) {
             continue;
         }
         const std::vector<SDL_Color> a = readScreenshot(native, pass, k);
-        const std::vector<SDL_Color> b = readScreenshot(web, pass, k);
+        const std::vector<SDL_Color> b = readScreenshot(twin, pass, k);
         ASSERT_EQ(a.size(), b.size()) << name;
         long differing = 0;
         for (std::size_t i = 0; i < a.size(); ++i) {

@@ -1,0 +1,27 @@
+// The Windows start-up: the game reads images/ and writes screenshot.bmp in its
+// working directory, but a shortcut or a double click may start it anywhere. So
+// before anything else runs, the working directory becomes the folder that holds
+// quarvix.exe, where the zip put images/ beside it. SDL's own Windows entry point
+// (SDLmain) then sends standard output and standard error to stdout.txt and
+// stderr.txt in that same folder and calls the game's main.
+#include <windows.h>
+
+namespace {
+
+// Runs before main and before SDL's entry point: a constructor of the program.
+__attribute__((constructor)) void startInOwnFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return;  // a path too long to hold: the working directory stays as it was
+    }
+    for (DWORD i = length; i > 0; --i) {
+        if (path[i - 1] == L'\\' || path[i - 1] == L'/') {
+            path[i - 1] = L'\0';
+            SetCurrentDirectoryW(path);
+            return;
+        }
+    }
+}
+
+}  // namespace
