@@ -163,9 +163,15 @@
   async function keepForOffline(url, pack) {
     if (!('serviceWorker' in navigator) || !window.caches) return;
     try {
-      const handover = await caches.open('quarvix-handover');
-      await handover.put(url, new Response(pack, { headers: { 'Content-Type': 'application/octet-stream' } }));
-      await navigator.serviceWorker.register('sw.js');
+      // A visit that the kept copy answered needs no handover.
+      const kept = navigator.serviceWorker.controller && await caches.match(url);
+      const handover = kept ? null : await caches.open('quarvix-handover');
+      if (handover) {
+        await handover.put(url, new Response(pack, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      }
+      const registration = await navigator.serviceWorker.register('sw.js');
+      // No worker to install: nobody takes the handover (an installed one drops it).
+      if (handover && !registration.installing && !registration.waiting) await caches.delete('quarvix-handover');
     } catch (e) {
       // Without it the page plays as before, only not offline.
     }

@@ -812,13 +812,15 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
-  // After one visit the page loads and plays with no network at all.
+  // After one visit the page loads and plays with no network at all, and the kept
+  // copy stays the only thing kept.
   async offline_reload(s) {
     await s.title();
-    await s.keptForOffline();
+    const kept = await s.keptForOffline();
     await s.goOffline();
     await s.page.reload();
     await s.startPlay();
+    if (await s.keptForOffline() !== kept) fail('the offline visit changed what is kept');
     await s.expectNoConsoleErrors();
   },
 
