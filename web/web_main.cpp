@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr double MAX_BEHIND_MS = 200;  // passes made up at most, in ms of their slots
+
 bool ended = false;
 bool hidden = false;
 long timer = 0;            // the pending pass's timer, 0 when none
@@ -127,10 +129,10 @@ void onTimer(void*) {
         return;
     }
     // Passes keep to their 40 ms slots, so that a late timer is made up by the next
-    // wait; a pass more than a slot late (a busy machine) starts the count anew
-    // rather than running a burst of passes.
+    // wait, and passes a busy machine held back run at once, up to MAX_BEHIND_MS of
+    // them; further behind, the count starts anew rather than run a long burst.
     nextPassAt += FRAME_TIME_MS;
-    if (nextPassAt < now) {
+    if (now - nextPassAt > MAX_BEHIND_MS) {
         nextPassAt = now + FRAME_TIME_MS;
     }
     pagePass();

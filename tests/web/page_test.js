@@ -152,7 +152,13 @@ class Session {
   async canvas() {
     const b64 = await this.page.evaluate(() => {
       const c = document.getElementById('screen');
-      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      // A copy on a 2D canvas of its own, whichever context the page draws with.
+      const copy = document.createElement('canvas');
+      copy.width = c.width;
+      copy.height = c.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(c, 0, 0);
+      const data = ctx.getImageData(0, 0, c.width, c.height).data;
       let s = '';
       for (let i = 0; i < data.length; i += 0x8000) {
         s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -734,12 +740,7 @@ const cases = {
 
   async keeps_answering(s) {
     await s.startPlay();
-    await s.page.evaluate(() => {
-      const ctx = quarvixRun.quarvixCanvasContext;
-      const paint = ctx.putImageData.bind(ctx);
-      window.paints = 0;
-      ctx.putImageData = (...a) => { window.paints++; paint(...a); };
-    });
+    await s.page.evaluate(() => { window.framesBefore = quarvixRun.quarvixFrames; });
     const start = Date.now();
     let slowest = 0;
     while (Date.now() - start < 3000) {
@@ -748,7 +749,7 @@ const cases = {
       slowest = Math.max(slowest, Date.now() - t);
       await sleep(50);
     }
-    const paints = await s.page.evaluate(() => window.paints);
+    const paints = await s.page.evaluate(() => quarvixRun.quarvixFrames - window.framesBefore);
     const perSecond = paints / ((Date.now() - start) / 1000);
     console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
     if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
