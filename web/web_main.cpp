@@ -85,6 +85,9 @@ void endRun(int status) {
         timer = 0;
     }
     quarvixTellPlaying(0);
+    // The page starts each run as a new instance; the document's listener is the
+    // one thing that would keep this one, and its 32 MB heap, alive.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     offerWrittenFile();
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);

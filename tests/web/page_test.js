@@ -852,6 +852,31 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
+  // Each run is a fresh instance of the game; an ended one, its heap with it, is let
+  // go, so that many runs in one visit take no more memory than one.
+  async play_again_frees_the_last_run(s) {
+    await s.title();
+    await s.page.evaluate(() => {
+      window.firstRun = new WeakRef(quarvixRun);
+      window.firstHeap = new WeakRef(quarvixRun.HEAPU8.buffer);
+    });
+    for (let run = 2; run <= 3; run++) {
+      await s.page.keyboard.press('Escape');
+      await s.waitForState('ended', 5000);
+      await s.page.click('#again');
+      await s.title();
+    }
+    const cdp = await s.page.createCDPSession();
+    let left = null;
+    for (let i = 0; i < 10 && left !== 'gone'; i++) {
+      await cdp.send('HeapProfiler.collectGarbage');
+      await sleep(100);
+      left = await s.page.evaluate(() => (firstRun.deref() || firstHeap.deref() ? 'kept' : 'gone'));
+    }
+    if (left !== 'gone') fail('the first run\'s instance or heap is still alive after two more runs');
+    await s.expectNoConsoleErrors();
+  },
+
   async first_load_fast_3g(s) {
     await firstLoad(s, 'Fast 3G', 3000);
   },
