@@ -1121,9 +1121,18 @@ const cases = {
     await s.page.goto(s.url);
     for (const key of ['Enter', 'Space']) {
       await s.startPlay();
+      // Space held through the end, firing: its auto-repeats are still the game's, and
+      // press nothing.
+      await s.page.keyboard.down('Space');
       await s.page.keyboard.down('ArrowLeft');
       await s.waitForState('ended', 60000);
       await s.page.keyboard.up('ArrowLeft');
+      await s.page.waitForFunction(() => document.activeElement === document.getElementById('again'),
+        { timeout: 5000 });
+      await s.page.keyboard.down('Space');  // an auto-repeat, as the key is down
+      await s.page.keyboard.up('Space');
+      await sleep(300);
+      if (await s.state() !== 'ended') fail('space held through the end pressed "Play again"');
       await playAgainByKey(s, key);
     }
     await s.title();
