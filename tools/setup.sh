@@ -43,6 +43,7 @@ command -v node >/dev/null || QUARVIX_WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null || QUARVIX_WEB_PACKAGES+=(npm)
 QUARVIX_TEST_PACKAGES+=("${QUARVIX_WEB_PACKAGES[@]}")
 # The Windows build (packaging/windows) and its tests: MinGW-w64, SDL's source package
-# (apt-get source needs dpkg-dev), zip; Wine runs it (64-bit only: no wine32).
-QUARVIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev zip unzip)
+# (apt-get source needs dpkg-dev) and its make, zip; Wine runs it (64-bit only: no
+# wine32).
+QUARVIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev make zip unzip)
 QUARVIX_TEST_PACKAGES+=("${QUARVIX_WINDOWS_PACKAGES[@]}" wine wine64)

@@ -74,7 +74,14 @@
 
   window.quarvixInput = {
     hold, move, take, releaseAll,
-    playing: (on) => { isPlaying = on; if (!on) { releaseAll('keyboard'); releaseAll('mouse'); } },
+    playing: (on) => {
+      isPlaying = on;
+      if (!on) {
+        for (const code of down) heldAtEnd.add(code);
+        releaseAll('keyboard');
+        releaseAll('mouse');
+      }
+    },
     get isPlaying() { return isPlaying; },
   };
 
@@ -83,15 +90,23 @@
     return KEYS[event.code] || null;
   }
 
+  // Game keys held down when the run ends: until let go, their auto-repeats are still
+  // the game's, so that space held through the end doesn't press "Play again".
+  const heldAtEnd = new Set();
+  const down = new Set();
   window.addEventListener('keydown', (event) => {
     const control = gameKey(event);
+    if (control && !isPlaying && event.repeat && heldAtEnd.has(event.code)) event.preventDefault();
     if (!control || !isPlaying) return;
     event.preventDefault();
+    down.add(event.code);
     if (!event.repeat) hold('keyboard', control, true);
   });
   window.addEventListener('keyup', (event) => {
     // A key let go counts whatever else is held with it, so that none sticks.
     const control = KEYS[event.code];
+    down.delete(event.code);
+    heldAtEnd.delete(event.code);
     if (!control) return;
     if (isPlaying) event.preventDefault();
     hold('keyboard', control, false);

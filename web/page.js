@@ -105,7 +105,11 @@
   // gzip encoding has already unpacked it.
   async function unpack(pack) {
     const head = new Uint8Array(await pack.slice(0, 2).arrayBuffer());
-    const tar = head[0] === 0x1f && head[1] === 0x8b
+    const gzip = head[0] === 0x1f && head[1] === 0x8b;
+    if (gzip && typeof DecompressionStream === 'undefined') {
+      throw new Error('this browser cannot unpack the game (it has no DecompressionStream); a current browser can');
+    }
+    const tar = gzip
       ? new Uint8Array(await new Response(pack.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer())
       : new Uint8Array(await pack.arrayBuffer());
     const files = new Map();
@@ -163,9 +167,15 @@
   async function keepForOffline(url, pack) {
     if (!('serviceWorker' in navigator) || !window.caches) return;
     try {
-      const handover = await caches.open('quarvix-handover');
-      await handover.put(url, new Response(pack, { headers: { 'Content-Type': 'application/octet-stream' } }));
-      await navigator.serviceWorker.register('sw.js');
+      // A visit that the kept copy answered needs no handover.
+      const kept = navigator.serviceWorker.controller && await caches.match(url);
+      const handover = kept ? null : await caches.open('quarvix-handover');
+      if (handover) {
+        await handover.put(url, new Response(pack, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      }
+      const registration = await navigator.serviceWorker.register('sw.js');
+      // No worker to install: nobody takes the handover (an installed one drops it).
+      if (handover && !registration.installing && !registration.waiting) await caches.delete('quarvix-handover');
     } catch (e) {
       // Without it the page plays as before, only not offline.
     }

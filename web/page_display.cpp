@@ -1,29 +1,32 @@
-// The display of the page: SDL's 8-bit frame is turned into RGBA through the
-// palette and put on the canvas whole at every flip.
+// The display of the page: SDL's 8-bit frame shown on the canvas at every flip
+// (web/page_display.js). With WebGL 2 the frame goes to the GPU as it is and the
+// palette is applied there, so that a flip costs little more than the upload; else
+// it is turned into RGBA here and put on a 2D canvas whole.
 #include "web/page_display.h"
 
-#include <emscripten.h>
 #include <wasm_simd128.h>
+
+#include <cstring>
 
 #include "shell/shell_public.h"
 
+extern "C" {
+// web/page_display.js: see there.
+int quarvixCanvasOpen(int w, int h);
+void quarvixCanvasShowIndexed(const Uint8* pixels, int w, int h, int pitch, const Uint8* palette,
+                              int changed);
+void quarvixCanvasShowRgba(const Uint32* rgba);
+}
+
 namespace {
 
-Uint32 rgba[256];  // each palette index as the canvas's bytes R, G, B, A
-// SCREEN_WIDTH x SCREEN_HEIGHT RGBA pixels, shared with the canvas.
+enum class Canvas { Closed, Indexed, Rgba };
+Canvas canvas = Canvas::Closed;
+Uint32 rgba[256];       // each palette index as the canvas's bytes R, G, B, A
+Uint32 shownRgba[256];  // the palette the GPU has, when it has one
+bool paletteSent = false;
+// SCREEN_WIDTH x SCREEN_HEIGHT RGBA pixels for a 2D canvas.
 Uint32 frame[SCREEN_WIDTH * SCREEN_HEIGHT];
-bool attached = false;
-
-// Hands the canvas a view of the frame's memory once; later frames only repaint.
-EM_JS(void, quarvixAttachFrame, (Uint32 * pixels, int w, int h), {
-    const canvas = Module['canvas'];
-    Module['quarvixCanvasContext'] = canvas.getContext('2d');
-    Module['quarvixFrame'] =
-        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
-});
-
-EM_JS(void, quarvixPaint, (),
-      { Module['quarvixCanvasContext'].putImageData(Module['quarvixFrame'], 0, 0); });
 
 // True when the palette is SDL's default one, whose colours the bits of an index
 // spell out: 3 bits of red, 3 of green, 2 of blue, each widened by repetition.
@@ -77,9 +80,9 @@ void convertDefault(const Uint8* in, Uint32* out, int count) {
 }  // namespace
 
 void showFrame(SDL_Surface* surface) {
-    if (!attached) {
-        quarvixAttachFrame(frame, SCREEN_WIDTH, SCREEN_HEIGHT);
-        attached = true;
+    if (canvas == Canvas::Closed) {
+        canvas =
+            quarvixCanvasOpen(SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ? Canvas::Indexed : Canvas::Rgba;
     }
     const int w = surface->w < SCREEN_WIDTH ? surface->w : SCREEN_WIDTH;
     const int h = surface->h < SCREEN_HEIGHT ? surface->h : SCREEN_HEIGHT;
@@ -88,12 +91,22 @@ void showFrame(SDL_Surface* surface) {
         rgba[i] = Uint32{p->colors[i].r} | Uint32{p->colors[i].g} << 8 |
                   Uint32{p->colors[i].b} << 16 | 0xff000000u;
     }
+    if (canvas == Canvas::Indexed) {
+        const bool changed = !paletteSent || std::memcmp(rgba, shownRgba, sizeof rgba) != 0;
+        if (changed) {
+            std::memcpy(shownRgba, rgba, sizeof rgba);
+            paletteSent = true;
+        }
+        quarvixCanvasShowIndexed(static_cast<const Uint8*>(surface->pixels), w, h, surface->pitch,
+                                 reinterpret_cast<const Uint8*>(shownRgba), changed ? 1 : 0);
+        return;
+    }
     if (isDefaultPalette(p) && w % 16 == 0) {
         for (int y = 0; y < h; ++y) {
             convertDefault(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
                            frame + y * SCREEN_WIDTH, w);
         }
-        quarvixPaint();
+        quarvixCanvasShowRgba(frame);
         return;
     }
     // Four indices a read; rows are padded to whole words, and a width that is no
@@ -116,5 +129,5 @@ void showFrame(SDL_Surface* surface) {
             out[x] = rgba[rest[x]];
         }
     }
-    quarvixPaint();
+    quarvixCanvasShowRgba(frame);
 }

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr double MAX_BEHIND_MS = 200;  // passes made up at most, in ms of their slots
+
 bool ended = false;
 bool hidden = false;
 long timer = 0;            // the pending pass's timer, 0 when none
@@ -83,6 +85,9 @@ void endRun(int status) {
         timer = 0;
     }
     quarvixTellPlaying(0);
+    // The page starts each run as a new instance; the document's listener is the
+    // one thing that would keep this one, and its 32 MB heap, alive.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     offerWrittenFile();
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
@@ -124,10 +129,10 @@ void onTimer(void*) {
         return;
     }
     // Passes keep to their 40 ms slots, so that a late timer is made up by the next
-    // wait; a pass more than a slot late (a busy machine) starts the count anew
-    // rather than running a burst of passes.
+    // wait, and passes a busy machine held back run at once, up to MAX_BEHIND_MS of
+    // them; further behind, the count starts anew rather than run a long burst.
     nextPassAt += FRAME_TIME_MS;
-    if (nextPassAt < now) {
+    if (now - nextPassAt > MAX_BEHIND_MS) {
         nextPassAt = now + FRAME_TIME_MS;
     }
     pagePass();

@@ -152,7 +152,13 @@ class Session {
   async canvas() {
     const b64 = await this.page.evaluate(() => {
       const c = document.getElementById('screen');
-      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      // A copy on a 2D canvas of its own, whichever context the page draws with.
+      const copy = document.createElement('canvas');
+      copy.width = c.width;
+      copy.height = c.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(c, 0, 0);
+      const data = ctx.getImageData(0, 0, c.width, c.height).data;
       let s = '';
       for (let i = 0; i < data.length; i += 0x8000) {
         s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -734,12 +740,7 @@ const cases = {
 
   async keeps_answering(s) {
     await s.startPlay();
-    await s.page.evaluate(() => {
-      const ctx = quarvixRun.quarvixCanvasContext;
-      const paint = ctx.putImageData.bind(ctx);
-      window.paints = 0;
-      ctx.putImageData = (...a) => { window.paints++; paint(...a); };
-    });
+    await s.page.evaluate(() => { window.framesBefore = quarvixRun.quarvixFrames; });
     const start = Date.now();
     let slowest = 0;
     while (Date.now() - start < 3000) {
@@ -748,7 +749,7 @@ const cases = {
       slowest = Math.max(slowest, Date.now() - t);
       await sleep(50);
     }
-    const paints = await s.page.evaluate(() => window.paints);
+    const paints = await s.page.evaluate(() => quarvixRun.quarvixFrames - window.framesBefore);
     const perSecond = paints / ((Date.now() - start) / 1000);
     console.log('frames a second: ' + perSecond.toFixed(1) + ', slowest answer: ' + slowest + ' ms');
     if (perSecond < 20 || perSecond > 26) fail('the page shows ' + perSecond + ' frames a second');
@@ -811,13 +812,15 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
-  // After one visit the page loads and plays with no network at all.
+  // After one visit the page loads and plays with no network at all, and the kept
+  // copy stays the only thing kept.
   async offline_reload(s) {
     await s.title();
-    await s.keptForOffline();
+    const kept = await s.keptForOffline();
     await s.goOffline();
     await s.page.reload();
     await s.startPlay();
+    if (await s.keptForOffline() !== kept) fail('the offline visit changed what is kept');
     await s.expectNoConsoleErrors();
   },
 
@@ -847,6 +850,47 @@ const cases = {
     await s.page.reload();
     await s.title();
     await s.expectNoConsoleErrors();
+  },
+
+  // Each run is a fresh instance of the game; an ended one, its heap with it, is let
+  // go, so that many runs in one visit take no more memory than one.
+  async play_again_frees_the_last_run(s) {
+    await s.title();
+    await s.page.evaluate(() => {
+      window.firstRun = new WeakRef(quarvixRun);
+      window.firstHeap = new WeakRef(quarvixRun.HEAPU8.buffer);
+    });
+    for (let run = 2; run <= 3; run++) {
+      await s.page.keyboard.press('Escape');
+      await s.waitForState('ended', 5000);
+      await s.page.click('#again');
+      await s.title();
+    }
+    const cdp = await s.page.createCDPSession();
+    let left = null;
+    for (let i = 0; i < 10 && left !== 'gone'; i++) {
+      await cdp.send('HeapProfiler.collectGarbage');
+      await sleep(100);
+      left = await s.page.evaluate(() => (firstRun.deref() || firstHeap.deref() ? 'kept' : 'gone'));
+    }
+    if (left !== 'gone') fail('the first run\'s instance or heap is still alive after two more runs');
+    await s.expectNoConsoleErrors();
+  },
+
+  // A site without its pack says so on the page, and "Play again" asks again.
+  async pack_missing(s) {
+    const original = s.site;
+    const copy = path.join(s.scratch, 'site');
+    fs.cpSync(original, copy, { recursive: true });
+    fs.rmSync(path.join(copy, 'quarvix.pack'));
+    s.site = copy;
+    await s.page.goto(s.url);
+    await s.waitForState('failed');
+    const said = await s.page.$eval('#message', (e) => e.textContent);
+    if (!/^The game could not load: quarvix\.pack\?v=\w+: 404/.test(said)) fail('the page says "' + said + '"');
+    fs.copyFileSync(path.join(original, 'quarvix.pack'), path.join(copy, 'quarvix.pack'));
+    await s.page.click('#again');
+    await s.title();
   },
 
   async first_load_fast_3g(s) {
@@ -1077,9 +1121,18 @@ const cases = {
     await s.page.goto(s.url);
     for (const key of ['Enter', 'Space']) {
       await s.startPlay();
+      // Space held through the end, firing: its auto-repeats are still the game's, and
+      // press nothing.
+      await s.page.keyboard.down('Space');
       await s.page.keyboard.down('ArrowLeft');
       await s.waitForState('ended', 60000);
       await s.page.keyboard.up('ArrowLeft');
+      await s.page.waitForFunction(() => document.activeElement === document.getElementById('again'),
+        { timeout: 5000 });
+      await s.page.keyboard.down('Space');  // an auto-repeat, as the key is down
+      await s.page.keyboard.up('Space');
+      await sleep(300);
+      if (await s.state() !== 'ended') fail('space held through the end pressed "Play again"');
       await playAgainByKey(s, key);
     }
     await s.title();

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int MAX_PASSES = 10000;
-double passMs[MAX_PASSES];
 long allocations = 0;  // calls of malloc & co. and free while counting
 bool counting = false;
 
@@ -94,40 +92,31 @@ EMSCRIPTEN_KEEPALIVE int quarvixBenchSetUp() {
     return gameState == Playing ? 1 : 0;
 }
 
-// Runs batches x size passes of the busiest frame, timing each batch (the page's
-// clock ticks in steps of 0.1 ms, longer than a pass); the allocations and releases
-// they made, or -1 when a pass left the busiest scene.
-EMSCRIPTEN_KEEPALIVE long quarvixBenchRun(int batches, int size) {
-    allocations = 0;
-    for (int b = 0; b < batches && b < MAX_PASSES; ++b) {
-        double ms = 0;
-        for (int i = 0; i < size; ++i) {
-            resetBusiestScene();
-            counting = true;
-            const double start = emscripten_get_now();
-            passWork();
-            ms += emscripten_get_now() - start;
-            counting = false;
-            if (!busiestSceneHeld()) {
-                return -1;
-            }
-        }
-        passMs[b] = ms / size;
-    }
-    return allocations;
-}
-
-// The mean pass of batch b, in ms.
-EMSCRIPTEN_KEEPALIVE double quarvixBenchPassMs(int b) {
-    return passMs[b];
-}
-}
-
-// The flip alone (the palette step and the canvas), n times: its mean in ms.
-extern "C" EMSCRIPTEN_KEEPALIVE double quarvixBenchFlipMs(int n) {
+// One pass of the busiest frame on its own, as the page runs them (the page calls it
+// with pauses between, in which the browser hands the frame on): its time in ms, or
+// -1 when it left the busiest scene. Its allocations and releases add to the count
+// that quarvixBenchAllocations reads.
+EMSCRIPTEN_KEEPALIVE double quarvixBenchPass() {
+    resetBusiestScene();
+    counting = true;
     const double start = emscripten_get_now();
-    for (int i = 0; i < n; ++i) {
-        platform.flip(screen);
-    }
-    return (emscripten_get_now() - start) / n;
+    passWork();
+    const double ms = emscripten_get_now() - start;
+    counting = false;
+    return busiestSceneHeld() ? ms : -1;
+}
+
+// Allocations and releases counted since the last call.
+EMSCRIPTEN_KEEPALIVE long quarvixBenchAllocations() {
+    const long n = allocations;
+    allocations = 0;
+    return n;
+}
+}
+
+// One flip alone (SDL's and the canvas's): its time in ms.
+extern "C" EMSCRIPTEN_KEEPALIVE double quarvixBenchFlipMs() {
+    const double start = emscripten_get_now();
+    platform.flip(screen);
+    return emscripten_get_now() - start;
 }
