@@ -105,7 +105,11 @@
   // gzip encoding has already unpacked it.
   async function unpack(pack) {
     const head = new Uint8Array(await pack.slice(0, 2).arrayBuffer());
-    const tar = head[0] === 0x1f && head[1] === 0x8b
+    const gzip = head[0] === 0x1f && head[1] === 0x8b;
+    if (gzip && typeof DecompressionStream === 'undefined') {
+      throw new Error('this browser cannot unpack the game (it has no DecompressionStream); a current browser can');
+    }
+    const tar = gzip
       ? new Uint8Array(await new Response(pack.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer())
       : new Uint8Array(await pack.arrayBuffer());
     const files = new Map();

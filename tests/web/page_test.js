@@ -877,6 +877,22 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
+  // A site without its pack says so on the page, and "Play again" asks again.
+  async pack_missing(s) {
+    const original = s.site;
+    const copy = path.join(s.scratch, 'site');
+    fs.cpSync(original, copy, { recursive: true });
+    fs.rmSync(path.join(copy, 'quarvix.pack'));
+    s.site = copy;
+    await s.page.goto(s.url);
+    await s.waitForState('failed');
+    const said = await s.page.$eval('#message', (e) => e.textContent);
+    if (!/^The game could not load: quarvix\.pack\?v=\w+: 404/.test(said)) fail('the page says "' + said + '"');
+    fs.copyFileSync(path.join(original, 'quarvix.pack'), path.join(copy, 'quarvix.pack'));
+    await s.page.click('#again');
+    await s.title();
+  },
+
   async first_load_fast_3g(s) {
     await firstLoad(s, 'Fast 3G', 3000);
   },
