@@ -125,6 +125,9 @@ async function launchWebKit(scratch, downloads) {
     env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(scratch, 'config'),
       XDG_CACHE_HOME: path.join(scratch, 'cache'), XDG_DATA_HOME: path.join(scratch, 'data') },
   });
+  // Also when the test ends early (its own time bound exits at once), the driver
+  // and its browser go with it.
+  process.on('exit', () => driverProcess.kill());
   const driver = {
     async call(method, what, body) {
       const response = await fetch('http://127.0.0.1:' + port + what, { method,
