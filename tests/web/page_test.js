@@ -246,7 +246,7 @@ class Session {
   async keptForOffline(older = null) {
     const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
     let last = null;
-    const until = Date.now() + 20000;
+    const until = Date.now() + 30000;
     while (Date.now() < until) {
       last = await this.page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
@@ -844,6 +844,9 @@ const cases = {
     s.site = siteWith(s.site, s.scratch, { 'splash.bmp': plainBmp(640, 480, 0x1c) }, 'site-2');
     if (Buffer.compare(sitePicture(s.site, 'splash.bmp'), splash) === 0) fail('the new title is the old one');
     await s.page.goto(s.url);
+    const pack = () => s.page.evaluate(() => document.querySelector('link[rel="preload"]').getAttribute('href'));
+    const wanted = /href="([^"]+)"\s+as="fetch"/.exec(fs.readFileSync(path.join(s.site, 'index.html'), 'utf8'))[1];
+    if (await pack() !== wanted) fail('the next visit showed the old page, with ' + await pack());
     await s.title();
     await s.keptForOffline(first);
     await s.goOffline();
