@@ -1,10 +1,13 @@
 // Preloaded into the fuzz target by findings_reported.sh: makes SDL_DisplayFormat,
 // which the target calls for every picture the header check lets through, misbehave
 // as QUARVIX_FAULT says (crash, leak, slow, huge), then hands over to SDL's own.
+// QUARVIX_FAULT_ONLY=WxH limits the fault to pictures of that size, so that a run on
+// several files misbehaves at a chosen one.
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -15,7 +18,14 @@ void* volatile kept = nullptr;  // keeps the huge block alive past the optimiser
 
 extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
     const char* fault = std::getenv("QUARVIX_FAULT");
-    const std::string_view how = fault != nullptr ? fault : "";
+    std::string_view how = fault != nullptr ? fault : "";
+    const char* only = std::getenv("QUARVIX_FAULT_ONLY");
+    int width = 0;
+    int height = 0;
+    if (only != nullptr && std::sscanf(only, "%dx%d", &width, &height) == 2 &&
+        (surface->w != width || surface->h != height)) {
+        how = "";
+    }
     if (how == "crash") {
         std::abort();
     } else if (how == "leak") {

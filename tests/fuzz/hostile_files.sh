@@ -9,7 +9,8 @@ set -uo pipefail
 GEN=$1 SRC=$2 SCRATCH=$3
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/files" || exit 1
 "$GEN" good "$SCRATCH/files" && "$GEN" broken "$SCRATCH/files" || exit 1
-export QUARVIX_FUZZ_BUILD=$SCRATCH/build-fuzz
+# The fuzz tree CTest's fixture built (see CMakeLists.txt), or one of its own.
+export QUARVIX_FUZZ_BUILD=${QUARVIX_FUZZ_BUILD:-$SCRATCH/build-fuzz} QUARVIX_FUZZ_WORK=$SCRATCH/work
 failed=0
 for lib in classic compat; do
     if ! "$SRC/tools/fuzz/run" 0 "$lib" "$SCRATCH"/files/*.bmp >"$SCRATCH/$lib.log" 2>&1; then

@@ -20,19 +20,20 @@ source "$SRC/tests/hostile/run_game.sh"
 run_passes=20
 [ "$MODE" = valgrind ] && run_passes=6
 
-# One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either.
+# One job: JOB-ID PICTURE FILE WANT, WANT being refuse, run or either. Rows run by
+# the hundred, so a job starts few processes: one tee writes the other pictures, and
+# the messages and reasons come from arrays run_jobs fills once.
 run_job() {
     local id=$1 picture=$2 file=$3 want=$4
-    local dir="$SCRATCH/jobs/$id" message reason=
-    mkdir -p "$dir/images"
+    local dir="$SCRATCH/jobs/$id" message=${MESSAGE[$2]:-} reason= p others=()
     for p in "${PICTURES[@]}"; do
-        cp "$SCRATCH/base.bmp" "$dir/images/$p.bmp"
+        [ "$p" = "$picture" ] || others+=("$dir/images/$p.bmp")
     done
     if [ "$picture" = all ]; then
-        for p in "${PICTURES[@]}"; do cp "$file" "$dir/images/$p.bmp"; done
+        tee "${others[@]}" <"$file" >/dev/null
     else
+        tee "${others[@]}" <"$SCRATCH/base.bmp" >/dev/null
         cp "$file" "$dir/images/$picture.bmp"
-        message=$(picture_message "$picture")
     fi
     case $want in
         # The title is drawn twice before space is held, then about 16 play frames:
@@ -41,8 +42,8 @@ run_job() {
         run) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=$run_passes:27 ;;
         either) run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=6:27
                 want="either:$message" ;;
-        refuse) reason=$(awk -F'\t' -v n="$(basename "$file" .bmp)" '$1 == n { print $2 }' \
-                    "$SCRATCH/reasons")
+        refuse) p=${file##*/}
+                reason=${REASON[${p%.bmp}]:-}
                 if [ "$picture" = splash ]; then
                     run_game "$dir" QUARVIX_SHIM_HOLD_FROM=3 QUARVIX_SHIM_KEYDOWNS=4:27
                 else
@@ -51,19 +52,40 @@ run_job() {
                 want=$message ;;
     esac
     # A refused file also says why, on standard error, as its row of the table says.
+    local said=
+    [ -z "$reason" ] || read_whole said "$dir/stderr"
     if expect_outcome "$dir" "$want" &&
-        { [ -z "$reason" ] || grep -qxF -- "images/$picture.bmp: $reason" "$dir/stderr" ||
+        { [ -z "$reason" ] || [[ $'\n'$said$'\n' == *$'\n'"images/$picture.bmp: $reason"$'\n'* ]] ||
             { echo "FAIL $dir: no line 'images/$picture.bmp: $reason' on standard error:"
               sed 's/^/    /' "$dir/stderr" | head -20; false; }; }; then
-        rm -rf "$dir"
         echo "ok $id"
     else
         echo "   (file $(basename "$file"), picture $picture, $LIB, $MODE)"
+        return 1
     fi
 }
-export -f run_job run_game expect_outcome picture_message
+
+# Jobs in one shell, four words each; the passed ones' directories go in one rm.
+run_jobs() {
+    local passed=() p m
+    PICTURES=($PICTURES_LIST)
+    declare -A MESSAGE REASON
+    while IFS='|' read -r p m; do MESSAGE[$p]=$m; done <<<"$MESSAGES_LIST"
+    while IFS=$'\t' read -r p m; do [ -z "$p" ] || REASON[$p]=$m; done <"$SCRATCH/reasons"
+    local dirs=() i
+    for ((i = 1; i <= $#; i += 4)); do dirs+=("$SCRATCH/jobs/${!i}/images"); done
+    mkdir -p "${dirs[@]}"
+    while [ $# -ge 4 ]; do
+        if run_job "$1" "$2" "$3" "$4"; then passed+=("$SCRATCH/jobs/$1"); fi
+        shift 4
+    done
+    [ ${#passed[@]} -eq 0 ] || rm -rf "${passed[@]}"
+}
+export -f run_jobs run_job run_game expect_outcome read_whole
 export BIN HOLD_SHIM SRC SCRATCH MODE LIB run_passes COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
 export PICTURES_LIST="${PICTURES[*]}"
+MESSAGES_LIST=$(for p in "${PICTURES[@]}"; do echo "$p|$(picture_message "$p")"; done)
+export MESSAGES_LIST
 
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutants" || exit 1
 "$GEN" good "$SCRATCH/good" && "$GEN" broken "$SCRATCH/broken" || exit 1
@@ -109,9 +131,16 @@ if [ -n "${ONLY:-}" ]; then
     [ ${#chosen[@]} -gt 0 ] || { echo "no row of $SET matches ONLY=$ONLY"; exit 1; }
     jobs=("${chosen[@]}")
 fi
+# QUARVIX_JOBS processes at once (CTest's PROCESSORS for the test; see
+# tests/hostile/CMakeLists.txt), never more than the machine has cores; each shell
+# takes its rows a batch at a time.
+workers=${QUARVIX_JOBS:-1}
+[ "$workers" -le "$(nproc)" ] || workers=$(nproc)
+batch=$(((${#jobs[@]} + 4 * workers - 1) / (4 * workers)))
+[ "$batch" -le 25 ] || batch=25
 start=$SECONDS
 results=$(printf '%s\n' "${jobs[@]}" |
-    xargs -P "$(nproc)" -L 1 bash -c 'PICTURES=($PICTURES_LIST); run_job "$@"' _)
+    xargs -P "$workers" -L "$batch" bash -c 'run_jobs "$@"' _)
 passed=$(grep -c '^ok ' <<<"$results")
 failed=$((${#jobs[@]} - passed))
 grep -v '^ok ' <<<"$results"

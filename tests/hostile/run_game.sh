@@ -11,15 +11,18 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
 COMPAT_DIR=$(quarvix_compat_dir) || exit 1
 VALGRIND_STATUS=99
-# Busy-waiting passes of 40 ms, under valgrind several times slower to start:
-# far above any honest run, far below a hang.
+# Seconds: far above any honest run (under valgrind several times slower to start),
+# far below a hang.
 PLAIN_LIMIT=10
 VALGRIND_LIMIT=90
 
 run_game() {
     local dir=$1
     shift
-    local env_args=(SDL_VIDEODRIVER=dummy "LD_PRELOAD=${PRELOAD:-$HOLD_SHIM}")
+    # The shim's own clock: these runs check what the game makes of its pictures,
+    # not its pace, so no pass burns its 40 ms busy-waiting (tests/cli and the real
+    # windows run on SDL's clock).
+    local env_args=(SDL_VIDEODRIVER=dummy "LD_PRELOAD=${PRELOAD:-$HOLD_SHIM}" QUARVIX_SHIM_CLOCK=reads)
     # A sanitizer build: its runtime need not come first when a shim is preloaded.
     env_args+=("ASAN_OPTIONS=verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
     if [ "$LIB" = compat ]; then
@@ -33,12 +36,27 @@ run_game() {
               --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite)
     fi
     status=0
-    (cd "$dir" && env "${env_args[@]}" "$@" "${tool[@]}" "$BIN" >stdout 2>stderr) || status=$?
+    # The assignments exported in the subshell, not handed to env: the hostile sets
+    # start the game by the thousand, and each process saved counts.
+    (
+        cd "$dir" || exit 125
+        for assignment in "${env_args[@]}" "$@"; do export "$assignment"; done
+        exec "${tool[@]}" "$BIN" >stdout 2>stderr
+    ) || status=$?
+}
+
+# Sets the variable named $1 to the whole of file $2, as $(<file) would (trailing line
+# ends dropped), without a process.
+read_whole() {
+    local -n into=$1
+    into=
+    IFS= read -r -d '' into <"$2" || true
+    while [[ $into == *$'\n' ]]; do into=${into%$'\n'}; done
 }
 
 expect_outcome() {
     local dir=$1 want=$2 got
-    got=$(cat "$dir/stdout")
+    read_whole got "$dir/stdout"
     case $status in
         124 | 137) echo "FAIL $dir: no end within the time limit (hang)"; return 1 ;;
         "$VALGRIND_STATUS") echo "FAIL $dir: memcheck found errors:"; sed 's/^/    /' "$dir/stderr" | head -40; return 1 ;;

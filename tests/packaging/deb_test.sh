@@ -15,7 +15,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/running_game.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/out"
-deb=$("$src/packaging/deb" "$scratch/out") || fail "packaging/deb failed"
+# The package's build runs QUARVIX_JOBS compilers at once (CTest's PROCESSORS for the
+# test), never more than the machine has cores.
+jobs=${QUARVIX_JOBS:-1}
+[ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
+deb=$(DEB_BUILD_OPTIONS=parallel=$jobs "$src/packaging/deb" "$scratch/out") ||
+    fail "packaging/deb failed"
 version=$(sed -n 's/^project(quarvix VERSION \([^ )]*\).*/\1/p' "$src/CMakeLists.txt")
 [ "$deb" = "$scratch/out/quarvix_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" ] ||
     fail "the package is $deb"

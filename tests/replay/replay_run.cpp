@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,9 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
     result.workDir = dir;
     result.outDir = dir + "/out";
 
+    // What the test program has printed but not yet written would be written again by
+    // the child, into the log, when it reopens stdout.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,9 @@ int runTwin(const std::vector<std::string>& fields, const fs::path& dir) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    // What the test program has printed but not yet written would be written again by
+    // the child, into the log, when it reopens stdout.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("out/stdout.txt", "w", stdout) == nullptr ||

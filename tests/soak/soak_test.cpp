@@ -3,7 +3,8 @@
 // before it wraps past 2^32 ms. After every pass the game's rules are checked, and
 // every pass without a screenshot must leave the heap untouched, but for what SDL
 // does inside the flip (see soak_platform.h). The frame count is
-// QUARVIX_SOAK_FRAMES (by default 100,000, a few seconds, on classic SDL).
+// QUARVIX_SOAK_FRAMES (by default 100,000, a few seconds, on classic SDL); the soak
+// refuses fewer than 12,501, as it checks the screenshot it takes at frame 12,500.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "play/play_public.h"
 #include "shell/shell_public.h"
@@ -31,11 +33,16 @@ constexpr long DEFAULT_FRAMES = 100000;
 // SDL 2), so it plays a shorter game by default; the clock still wraps early on.
 constexpr long DEFAULT_FRAMES_ON_COMPAT = 20000;
 constexpr long SCREENSHOT_EVERY = 25000;  // frames; the save allocates, so a few only
+// The first screenshot is taken halfway through the first SCREENSHOT_EVERY frames and
+// checked at the end, so a shorter soak can't pass.
+constexpr long FEWEST_FRAMES = SCREENSHOT_EVERY / 2 + 1;
 constexpr int SLOW_FRAMES_PER_MILLE = 10;
 constexpr int FRAMES_PER_PRESENT = 100;  // see presentEvery()
 constexpr int FULL_LIVES = 6;
 
-long soakFrames() {
+// The frames to play: QUARVIX_SOAK_FRAMES, or the library's default when it is unset
+// or empty; 0, with the reason in *why, when it holds no count the soak can play.
+long soakFrames(std::string* why) {
     // Classic SDL's releases stay below 1.2.50; sdl12-compat counts on from there.
     const bool compat = SDL_Linked_Version()->patch >= 50;
     const long byDefault = compat ? DEFAULT_FRAMES_ON_COMPAT : DEFAULT_FRAMES;
@@ -45,7 +52,14 @@ long soakFrames() {
     }
     char* end = nullptr;
     const long frames = std::strtol(text, &end, 10);
-    return *end == '\0' && frames > 0 ? frames : byDefault;
+    if (*end != '\0' || frames < FEWEST_FRAMES) {
+        *why = std::string("QUARVIX_SOAK_FRAMES=") + text +
+               ": the soak plays a whole number of at least " + std::to_string(FEWEST_FRAMES) +
+               " frames, as it checks the screenshot it takes at frame " +
+               std::to_string(SCREENSHOT_EVERY / 2);
+        return 0;
+    }
+    return frames;
 }
 
 // Game over ends the process with exit(0), which would end the soak looking like a
@@ -81,7 +95,9 @@ void playGameOverFrame() {
 }
 
 TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
-    const long frames = soakFrames();
+    std::string why;
+    const long frames = soakFrames(&why);
+    ASSERT_GT(frames, 0) << why;
     SoakGame game(START_TICKS);
     Random random(SEED);
     SoakRunning running;

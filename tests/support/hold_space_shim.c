@@ -19,6 +19,12 @@
  * as ended by every poll that finds the queue empty, as the game drains it once a
  * pass. Everything else goes to SDL unchanged.
  *
+ * QUARVIX_SHIM_CLOCK=reads makes SDL_GetTicks a clock of its own that moves 1 ms on
+ * every read, from 0: the game's busy-wait of 40 ms a pass then ends after 40 reads
+ * instead of burning 40 ms of a core, and a pass still lasts 40 ms of game time.
+ * For runs that check what the game does with its input, not its pace, hundreds of
+ * times over; unset, SDL's own clock answers.
+ *
  * QUARVIX_SHIM_FAIL_VIDEO_MODE=1 makes SDL_SetVideoMode fail with the SDL error text
  * "refused by the test shim", for the game's fatal path there.
  *
@@ -39,6 +45,7 @@
 typedef Uint8* (*GetKeyStateFn)(int*);
 typedef int (*PollEventFn)(SDL_Event*);
 typedef SDL_Surface* (*SetVideoModeFn)(int, int, int, Uint32);
+typedef Uint32 (*GetTicksFn)(void);
 
 static Uint8 heldCopy[SDLK_LAST];
 static int heldKeys[SDLK_LAST];
@@ -166,4 +173,22 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
         findReal(&real, "SDL_SetVideoMode");
     }
     return real(width, height, bpp, flags);
+}
+
+Uint32 SDL_GetTicks(void) {
+    static GetTicksFn real = NULL;
+    static int ownClock = -1; /* -1: QUARVIX_SHIM_CLOCK not read yet */
+    static Uint32 now = 0;
+    if (ownClock < 0) {
+        const char* clock = getenv("QUARVIX_SHIM_CLOCK");
+        ownClock = clock != NULL && strcmp(clock, "reads") == 0;
+    }
+    if (ownClock) {
+        /* Atomic: SDL's own threads may read the clock too. */
+        return __atomic_add_fetch(&now, 1, __ATOMIC_RELAXED);
+    }
+    if (real == NULL) {
+        findReal(&real, "SDL_GetTicks");
+    }
+    return real();
 }

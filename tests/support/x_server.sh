@@ -9,7 +9,8 @@
 # pick the same display number, and one ending can take the display from under a new
 # one. So a test holds a lock from its server's start until the test itself ends (the
 # tests also share a CTest resource lock, so CTest doesn't make them wait here), and a
-# server counts as ours only once it is still running and answering.
+# server counts as ours only once it is still running and answering. The lock's wait
+# is QUARVIX_X_LOCK_WAIT seconds (240 unless CTest hands over its figure).
 
 stop_process() {
     local pid=$1 try
@@ -26,10 +27,10 @@ start_x_server() {
     local screen=$1 log=$2 numberFile attempt try display
     numberFile=$(mktemp)
     exec 9>"${TMPDIR:-/tmp}/quarvix-xvfb-start.lock"
-    if ! flock -w 240 9; then
+    if ! flock -w "${QUARVIX_X_LOCK_WAIT:-240}" 9; then
         exec 9>&-
         rm -f "$numberFile"
-        echo "waited 240 s for the other real-window tests" >&2
+        echo "waited ${QUARVIX_X_LOCK_WAIT:-240} s for the other real-window tests" >&2
         return 1
     fi
     for attempt in 1 2 3; do
