@@ -23,8 +23,9 @@ async function sha256(bytes) {
 // One file into the cache: the page's copy when it has the right bytes, else the
 // network's, which must have them too (a site changing during the install fails it,
 // and the next visit tries again).
-async function keep(cache, handover, url, hash) {
-  const handed = await handover.match(url);
+async function keep(cache, url, hash) {
+  // Looked up by name, which makes no cache where the page has put none.
+  const handed = await caches.match(url, { cacheName: HANDOVER });
   if (handed) {
     const bytes = await handed.arrayBuffer();
     if (await sha256(bytes) === hash) {
@@ -41,8 +42,7 @@ async function keep(cache, handover, url, hash) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const handover = await caches.open(HANDOVER);
-    await Promise.all([...kept].map(([url, hash]) => keep(cache, handover, url, hash)));
+    await Promise.all([...kept].map(([url, hash]) => keep(cache, url, hash)));
     await self.skipWaiting();
   })());
 });

@@ -7,6 +7,8 @@ set -uo pipefail
 source "$(dirname "$0")/../support/x_server.sh"
 log=$1
 shift
+# In a fresh build tree this may be the first test to write under its scratch folder.
+mkdir -p "$(dirname "$log")"
 start_x_server 1024x768x24 "$log" || exit 1
 "$@"
 status=$?

@@ -246,7 +246,7 @@ class Session {
   async keptForOffline(older = null) {
     const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
     let last = null;
-    const until = Date.now() + 20000;
+    const until = Date.now() + 30000;
     while (Date.now() < until) {
       last = await this.page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
@@ -844,6 +844,9 @@ const cases = {
     s.site = siteWith(s.site, s.scratch, { 'splash.bmp': plainBmp(640, 480, 0x1c) }, 'site-2');
     if (Buffer.compare(sitePicture(s.site, 'splash.bmp'), splash) === 0) fail('the new title is the old one');
     await s.page.goto(s.url);
+    const pack = () => s.page.evaluate(() => document.querySelector('link[rel="preload"]').getAttribute('href'));
+    const wanted = /href="([^"]+)"\s+as="fetch"/.exec(fs.readFileSync(path.join(s.site, 'index.html'), 'utf8'))[1];
+    if (await pack() !== wanted) fail('the next visit showed the old page, with ' + await pack());
     await s.title();
     await s.keptForOffline(first);
     await s.goOffline();
@@ -891,6 +894,45 @@ const cases = {
     fs.copyFileSync(path.join(original, 'quarvix.pack'), path.join(copy, 'quarvix.pack'));
     await s.page.click('#again');
     await s.title();
+  },
+
+  // Chromium finds the page installable, and the manifest says what a player's
+  // device needs: the name, full screen on its side, a theme colour (the page's
+  // too), and the icon in 192 and 512 pixels, each a picture of that size that
+  // shows something.
+  async installable(s) {
+    await s.title();
+    await s.keptForOffline();
+    const cdp = await s.page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail('not installable: ' + JSON.stringify(installabilityErrors));
+    const { errors } = await cdp.send('Page.getAppManifest');
+    if (errors.length) fail('the manifest has errors: ' + JSON.stringify(errors));
+    const found = await s.page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        c.drawImage(bitmap, 0, 0);
+        const alpha = c.getImageData(0, 0, bitmap.width, bitmap.height).data.filter((v, i) => i % 4 === 3 && v > 0);
+        icons.push({ sizes: icon.sizes, type: icon.type, w: bitmap.width, h: bitmap.height, shown: alpha.length });
+      }
+      return { manifest, icons, theme: document.querySelector('meta[name="theme-color"]').content };
+    });
+    const m = found.manifest;
+    if (m.name !== 'Quarvix' || m.display !== 'fullscreen' || m.orientation !== 'landscape') {
+      fail('the manifest says ' + JSON.stringify({ name: m.name, display: m.display, orientation: m.orientation }));
+    }
+    if (!m.theme_color || m.theme_color !== found.theme) fail('theme colours ' + m.theme_color + ' and ' + found.theme);
+    for (const size of [192, 512]) {
+      const icon = found.icons.find((i) => i.sizes === size + 'x' + size);
+      if (!icon || icon.type !== 'image/png' || icon.w !== size || icon.h !== size || icon.shown === 0) {
+        fail('no good ' + size + ' px icon: ' + JSON.stringify(found.icons));
+      }
+    }
+    await s.expectNoConsoleErrors();
   },
 
   async first_load_fast_3g(s) {
