@@ -355,6 +355,31 @@ async function steer(s, key, expect) {
   }
 }
 
+// Holds the left button on the middle of the picture until play shows (leaving the
+// title; the press also asks for the pointer lock) within playMs, lets go once
+// `locked` holds in the page, then moves the mouse 150 pixels left over a second:
+// the ship must have gone more than 40 pixels left. `what` names the way in a failure.
+async function steerLeftByMouse(s, locked, what, playMs) {
+  const box = await (await s.page.$('#screen')).boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  await s.page.mouse.move(cx, cy);
+  await s.page.mouse.down();
+  await s.waitForCanvas(isPlayFrame, 'a play frame', playMs);
+  await s.page.mouse.up();
+  await s.page.waitForFunction(locked, { timeout: 5000 });
+  const before = await s.ship();
+  for (let i = 1; i <= 25; i++) {
+    await s.page.mouse.move(cx - 6 * i, cy);
+    await sleep(40);
+  }
+  await sleep(120);
+  const after = await s.ship();
+  if (!before || !after || !(after.x < before.x - 40)) {
+    fail(what + ' moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
+  }
+}
+
 // The page shows every line the game printed: each of `lines` must be one of them.
 async function failingPicture(s, lines) {
   await s.waitForState('failed');
@@ -716,25 +741,8 @@ const cases = {
   async steer_by_mouse(s) {
     await s.title();
     // A click locks the pointer; held, the left button also leaves the title.
-    const box = await (await s.page.$('#screen')).boundingBox();
-    const cx = box.x + box.width / 2;
-    const cy = box.y + box.height / 2;
-    await s.page.mouse.move(cx, cy);
-    await s.page.mouse.down();
-    await s.waitForCanvas(isPlayFrame, 'a play frame');
-    await s.page.mouse.up();
-    await s.page.waitForFunction(() => document.pointerLockElement === document.getElementById('screen'),
-      { timeout: 5000 });
-    const before = await s.ship();
-    for (let i = 1; i <= 25; i++) {
-      await s.page.mouse.move(cx - 6 * i, cy);
-      await sleep(40);
-    }
-    await sleep(120);
-    const after = await s.ship();
-    if (!before || !after || !(after.x < before.x - 40)) {
-      fail('locked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
-    }
+    await steerLeftByMouse(s, () => document.pointerLockElement === document.getElementById('screen'),
+      'locked mouse motion');
     await s.expectNoConsoleErrors();
   },
 
@@ -1122,24 +1130,7 @@ const cases = {
     for (const way of ['promise', 'exception', 'event']) {
       await s.page.goto(s.url + '?' + way);
       await s.title();
-      const box = await (await s.page.$('#screen')).boundingBox();
-      const cx = box.x + box.width / 2;
-      const cy = box.y + box.height / 2;
-      await s.page.mouse.move(cx, cy);
-      await s.page.mouse.down();
-      await s.waitForCanvas(isPlayFrame, 'a play frame', 5000);
-      await s.page.mouse.up();
-      await s.page.waitForFunction(() => window.lockRequests > 0, { timeout: 5000 });
-      const before = await s.ship();
-      for (let i = 1; i <= 25; i++) {
-        await s.page.mouse.move(cx - 6 * i, cy);
-        await sleep(40);
-      }
-      await sleep(120);
-      const after = await s.ship();
-      if (!before || !after || !(after.x < before.x - 40)) {
-        fail(way + ': unlocked mouse motion moved the ship from ' + JSON.stringify(before) + ' to ' + JSON.stringify(after));
-      }
+      await steerLeftByMouse(s, () => window.lockRequests > 0, way + ': unlocked mouse motion', 5000);
       if (await s.state() !== 'running') fail(way + ': the refusal ended the run');
       await s.expectNoConsoleErrors();
     }

@@ -47,24 +47,11 @@ fail() {
     exit 1
 }
 
-# Runs a command every 0.2 s until it succeeds, for at most 60 s (Wine starts its
-# session on the first run, and a busy machine slows it several times over); gives
-# up at once when the game has ended, unless that is what is awaited.
-waitFor() {
-    local what=$1 try
-    shift
-    for try in $(seq 300); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        if [ -n "$gamePid" ] && [ "$1" != gameEnded ] && ! kill -0 "$gamePid" 2>/dev/null; then
-            fail "the game ended while waiting for $what"
-        fi
-        sleep 0.2
-    done
-    fail "waited 60 s for $what"
-}
-gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
+# Wine starts its session on the first run, and a busy machine slows it several
+# times over.
+waitSeconds=60 waitStep=0.2
+source "$here/../support/wait_for_game.sh"
+
 # Sets status to the game's exit status once it has ended.
 awaitEnd() {
     waitFor "the game to end" gameEnded

@@ -51,22 +51,7 @@ fail() {
     exit 1
 }
 
-# Runs a command every 0.1 s until it succeeds, for at most 10 s; gives up at once
-# when the game, once started, has ended (unless that is what is awaited).
-waitFor() {
-    local what=$1 try
-    shift
-    for try in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        if [ -n "$gamePid" ] && [ "$1" != gameEnded ] && ! kill -0 "$gamePid" 2>/dev/null; then
-            fail "the game ended while waiting for $what"
-        fi
-        sleep 0.1
-    done
-    fail "waited 10 s for $what"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for_game.sh"
 
 startXServer() {
     start_x_server "$screenSpec" "$scratch/xvfb.log" || fail "no X server of our own"
@@ -191,7 +176,6 @@ for move in 40 -40; do
 done
 
 timeout 5 xdotool key Escape
-gameEnded() { ! kill -0 "$gamePid" 2>/dev/null; }
 waitFor "the game to end after Escape" gameEnded
 status=0
 wait "$gamePid" || status=$?
