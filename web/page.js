@@ -174,6 +174,9 @@
         await handover.put(url, new Response(pack, { headers: { 'Content-Type': 'application/octet-stream' } }));
       }
       const registration = await navigator.serviceWorker.register('sw.js');
+      // A kept version is checked against the site now: registering again checks
+      // nothing, and the browser's own check after a visit may come much later.
+      if (navigator.serviceWorker.controller && navigator.onLine) await registration.update();
       // No worker to install: nobody takes the handover (an installed one drops it).
       if (handover && !registration.installing && !registration.waiting) await caches.delete('quarvix-handover');
     } catch (e) {

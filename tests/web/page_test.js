@@ -246,7 +246,9 @@ class Session {
   async keptForOffline(older = null) {
     const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
     let last = null;
-    const until = Date.now() + 30000;
+    // A new version is checked, fetched, hashed and kept while the game runs: on two
+    // busy cores that has taken over 25 s.
+    const until = Date.now() + (older ? 60000 : 30000);
     while (Date.now() < until) {
       last = await this.page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
