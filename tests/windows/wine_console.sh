@@ -8,4 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 quarvix_wine_env "$1"
 shift
 unset DISPLAY
+# The twins start one after another and side by side in one prefix: a session kept
+# for 30 s after its last program spares each the start and end of Wine's server,
+# and a program starting just as the server ends (once seen: status 1, nothing
+# printed). With a server already running, this call just ends.
+wineserver -p30 >/dev/null 2>&1 || true
 exec wine "$@"
