@@ -69,8 +69,9 @@ EM_JS(void, quarvixOfferScreenshot, (), {
 });
 
 void offerWrittenFile() {
-    // SDL writes the file through stdio and closes it within the pass.
-    if (access("screenshot.bmp", F_OK) == 0) {
+    // Only F5 writes one, and SDL writes it through stdio and closes it within the
+    // pass; other passes don't look.
+    if (takeF5Handed() && access("screenshot.bmp", F_OK) == 0) {
         quarvixOfferScreenshot();
     }
 }

@@ -24,6 +24,7 @@ int taken[2] = {0, 0};   // x, y read from the page by the last takeInput()
 Uint8 edges[MAX_EDGES];  // indices into CONTROL_KEYS, oldest first
 int edgeCount = 0;
 int edgeNext = 0;
+bool f5Handed = false;  // an F5 key-down handed to the game since the last takeF5Handed()
 
 Uint32 delayed = 0;
 double clockOffset = 0;  // ms taken off emscripten_get_now() for the game's clock
@@ -66,6 +67,7 @@ int webPollEvent(SDL_Event* event) {
     event->key.type = SDL_KEYDOWN;
     event->key.state = SDL_PRESSED;
     event->key.keysym.sym = CONTROL_KEYS[edges[edgeNext++]];
+    f5Handed = f5Handed || event->key.keysym.sym == SDLK_F5;
     return 1;
 }
 
@@ -104,6 +106,12 @@ void takeInput() {
     buttons = held[BUTTON_CONTROL] != 0 ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
     motion[0] += taken[0];
     motion[1] += taken[1];
+}
+
+bool takeF5Handed() {
+    const bool handed = f5Handed;
+    f5Handed = false;
+    return handed;
 }
 
 double gameNow() {

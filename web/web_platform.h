@@ -15,6 +15,10 @@ Platform webPlatform();
 // edges of Escape and F5, which pollEvent then hands out as SDL_KEYDOWN events.
 void takeInput();
 
+// True once after pollEvent has handed the game an F5 key-down: the pass may then
+// have written a screenshot.
+bool takeF5Handed();
+
 // The game's clock in ms: emscripten_get_now() less every stretch between a
 // stopClock() and the next startClock(). Fractional; the table's ticks() truncates it.
 double gameNow();
