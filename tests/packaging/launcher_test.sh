@@ -113,17 +113,24 @@ while IFS='|' read -r name pattern settings; do
 done <<<"$refusals"
 
 # A data directory the player can't write to: the game would lose its screenshots
-# without a word. Root writes anywhere, so as root the run is the nobody user's.
-ro_home="$scratch/read-only home"
-mkdir -p "$ro_home/.local/share/quarvix"
-chmod 555 "$ro_home/.local/share/quarvix"
+# without a word. Root writes anywhere, so as root the run is the nobody user's, on
+# a copy of the installation in a folder of its own under /tmp: the checkout may lie
+# below a folder that only root may enter (mktemp -d makes them so).
 as_player=()
+nobody_root=$scratch
 if [ "$(id -u)" = 0 ]; then
-    chmod -R a+rX "$scratch"
+    nobody_root=$(mktemp -d /tmp/quarvix-launcher.XXXXXX)
+    trap 'rm -rf "$nobody_root"' EXIT
+    cp -a "$prefix" "$nobody_root/"
     as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-expect_refusal "unwritable data directory" "*directory*read-only home/.local/share/quarvix is not writable" \
-    HOME="$ro_home" "${as_player[@]}"
+ro_home="$nobody_root/read-only home"
+mkdir -p "$ro_home/.local/share/quarvix"
+chmod 555 "$ro_home/.local/share/quarvix"
+[ "$(id -u)" = 0 ] && chmod -R a+rX "$nobody_root"
+launcher="$nobody_root/$(basename "$prefix")/bin/quarvix" \
+    expect_refusal "unwritable data directory" \
+    "*directory*read-only home/.local/share/quarvix is not writable" HOME="$ro_home" "${as_player[@]}"
 
 # Missing parts of the installation: a copy without its program, and without its
 # pictures; the launcher names what is missing.
