@@ -55,7 +55,12 @@ async function main() {
       await tab.goto('http://127.0.0.1:' + server.address().port + '/?canvas=' + canvas);
       await tab.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 30000 });
       const result = await tab.evaluate(async (n, pauseMs) => {
-        const pause = () => (pauseMs > 0 ? new Promise((resolve) => setTimeout(resolve, pauseMs)) : null);
+        // Each pause's timer set from a message's task, not from the last timer's: the
+        // browser stretches timers set from timers, after a few, to 4 ms or more.
+        const channel = new MessageChannel();
+        let wake = null;
+        channel.port1.onmessage = () => setTimeout(wake, pauseMs);
+        const pause = () => (pauseMs > 0 ? new Promise((resolve) => { wake = resolve; channel.port2.postMessage(0); }) : null);
         if (!Module._quarvixBenchSetUp()) return { error: 'set-up failed' };
         for (let i = 0; i < 100; i++) { Module._quarvixBenchPass(); await pause(); }  // warm up
         Module._quarvixBenchAllocations();

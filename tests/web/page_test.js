@@ -1289,7 +1289,9 @@ const cases = {
 
   // A page hidden for 20 s, with the browser's own slowing of hidden pages, comes back
   // as it was: no pass ran, the same lives, score and enemies, and the game's clock
-  // moved by less than a pass.
+  // moved by less than a pass from the moment it was hidden to the moment it was shown
+  // (read at those events, after the game's own listener: between passes, a busy
+  // machine's late timers would add their lateness).
   async hidden_page_stops_time(s) {
     await s.close();
     await s.open({ throttled: true });
@@ -1302,6 +1304,10 @@ const cases = {
         const st = (i) => quarvixRun._quarvixGameStatus(i);
         window.passLog.push({ lives: st(0), score: st(1), enemies: st(2), clock: st(3), hidden: document.hidden });
       };
+      window.visibilityLog = [];
+      document.addEventListener('visibilitychange', () => {
+        window.visibilityLog.push({ hidden: document.hidden, clock: quarvixRun._quarvixGameStatus(3) });
+      });
     });
     // Hidden right after a launch, so that the next launch, 16 passes on, and the
     // next enemy to leave the display, 13 or more on, come after the first pass back.
@@ -1326,8 +1332,11 @@ const cases = {
     for (const what of ['lives', 'score', 'enemies']) {
       if (back[what] !== last[what]) fail(what + ' went from ' + last[what] + ' to ' + back[what]);
     }
-    const moved = back.clock - last.clock - PASS_MS;
-    if (!(moved < PASS_MS)) fail('the game\'s clock moved ' + moved.toFixed(1) + ' ms more than a pass while hidden');
+    const changes = await s.page.evaluate(() => window.visibilityLog);
+    console.log('the game\'s clock when hidden and when shown: ' + JSON.stringify(changes));
+    if (changes.length !== 2 || !changes[0].hidden || changes[1].hidden) fail('not one hiding and one showing');
+    const moved = changes[1].clock - changes[0].clock;
+    if (!(moved < PASS_MS)) fail('the game\'s clock moved ' + moved.toFixed(1) + ' ms while hidden');
     await s.expectNoConsoleErrors();
   },
 };
