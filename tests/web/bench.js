@@ -101,6 +101,9 @@ async function main() {
     console.log('busiest play frame natively, median of 10 repetitions: ' + native.toFixed(3) + ' ms');
     console.log('page / native: ' + (web / native).toFixed(2) + ' (with the 2D canvas: ' +
       (median(flat.ms) / native).toFixed(2) + ')');
+    // What the canvas alone costs a pass, whatever the game does: the floor of any pass
+    // in this browser, against the whole native pass.
+    console.log('a flip alone on the WebGL 2 canvas / the native pass: ' + (gl.flipMs / native).toFixed(2));
     console.log('allocations and releases on the wasm heap in ' + 2 * passes + ' passes: ' +
       (gl.allocations + flat.allocations));
     const limit = Number(process.env.QUARVIX_WEB_PASS_MS || 1);
