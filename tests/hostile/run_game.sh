@@ -30,9 +30,11 @@ run_game() {
     fi
     local tool=(timeout -k 5 "$PLAIN_LIMIT")
     if [ "$MODE" = valgrind ]; then
-        # Inlined frames in reports are not worth a quarter of the start-up time.
+        # Inlined frames in reports are not worth a quarter of the start-up time; and
+        # as a run is mostly start-up, code run once, translating it in shorter
+        # pieces (no chasing of jumps) saves another 5 to 8 %.
         tool=(timeout -k 5 "$VALGRIND_LIMIT" valgrind -q --error-exitcode=$VALGRIND_STATUS
-              --read-inline-info=no
+              --read-inline-info=no --vex-guest-chase=no
               --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite)
     fi
     status=0
