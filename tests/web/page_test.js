@@ -246,9 +246,11 @@ class Session {
   async keptForOffline(older = null) {
     const files = fs.readdirSync(this.site).filter((f) => f !== 'sw.js').sort();
     let last = null;
-    // A new version is checked, fetched, hashed and kept while the game runs: on two
-    // busy cores that has taken over 25 s.
-    const until = Date.now() + (older ? 60000 : 30000);
+    // A new version is checked, fetched, hashed and kept while the game runs. Headless
+    // Chromium under puppeteer sends the update's request for the new sw.js only about
+    // a minute after the page asks for it (seen on the server: 57 to 60 s, on a quiet
+    // machine as on a busy one), so a new version gets two.
+    const until = Date.now() + (older ? 120000 : 30000);
     while (Date.now() < until) {
       last = await this.page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
