@@ -1010,6 +1010,7 @@ const cases = {
   // (as the page saw them) on the title each start the game.
   async latched_tap(s) {
     await s.page.emulate(KnownDevices['Pixel 5']);
+    const touch = await s.page.createCDPSession();
     const gaps = [];
     let left = 0;
     for (let tries = 0; gaps.length < 10 && tries < 30; tries++) {
@@ -1022,9 +1023,12 @@ const cases = {
         }
       });
       const p = await centreOf(s, '#screen');
-      const finger = await s.page.touchscreen.touchStart(p.x, p.y);
-      await sleep(10);
-      await finger.end();
+      // The finger down and up sent together, not a round trip of the protocol apart:
+      // on a busy machine each round trip alone can take longer than a pass.
+      await Promise.all([
+        touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] }),
+        touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+      ]);
       const times = await s.page.evaluate(() => window.tapTimes);
       const gap = times.length === 2 ? times[1] - times[0] : Infinity;
       // A tap as long as a pass (40 ms) would be seen without the latch: not a try.
