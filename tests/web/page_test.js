@@ -248,7 +248,7 @@ class Session {
     let last = null;
     // A new version is checked, fetched, hashed and kept while the game runs. Headless
     // Chromium under puppeteer sends the update's request for the new sw.js only about
-    // a minute after the page asks for it (seen on the server: 57 to 60 s, on a quiet
+    // a minute after the page asks for it (seen on the server: 42 to 60 s, on a quiet
     // machine as on a busy one), so a new version gets two.
     const until = Date.now() + (older ? 120000 : 30000);
     while (Date.now() < until) {
