@@ -28,9 +28,9 @@ namespace {
 
 enum class Canvas { Closed, Indexed, Rgba };
 Canvas canvas = Canvas::Closed;
-Uint32 rgba[256];       // each palette index as the canvas's bytes R, G, B, A
-Uint32 shownRgba[256];  // the palette of the frame on the canvas
-bool paletteSent = false;  // the GPU has shownRgba
+Uint32 rgba[256];           // each palette index as the canvas's bytes R, G, B, A
+Uint32 shownRgba[256];      // the palette of the frame on the canvas
+bool paletteSent = false;   // the GPU has shownRgba
 bool defaultShown = false;  // shownRgba is SDL's default palette
 // The frame on the canvas: shownW x shownH indices, rows SHOWN_PITCH bytes apart (whole
 // words, as the GPU's texels of four take them).
