@@ -5,7 +5,9 @@
 // another run after the end without a reload.
 'use strict';
 (function () {
-  const canvas = document.getElementById('screen');
+  // The game's canvas, looked up each time: the display puts a fresh one in its place
+  // when a lost WebGL context never comes back (web/page_display.js).
+  const screenCanvas = () => document.getElementById('screen');
   const overlay = document.getElementById('overlay');
   const message = document.getElementById('message');
   const again = document.getElementById('again');
@@ -28,7 +30,7 @@
   // some by event); the mouse then steers by its unlocked motion.
   function lockPointer() {
     try {
-      const asked = canvas.requestPointerLock();
+      const asked = screenCanvas().requestPointerLock();
       if (asked && typeof asked.catch === 'function') asked.catch(() => {});
     } catch (e) {
       // Refused at once: as above.
@@ -191,7 +193,7 @@
     document.body.dataset.state = 'loading';
     let run = null;
     const config = {
-      canvas: canvas,
+      canvas: screenCanvas(),
       instantiateWasm: (imports, receive) => {
         WebAssembly.instantiate(site.wasm, imports).then((instance) => receive(instance, site.wasm),
           (e) => fail('The game could not run: ' + e));
@@ -209,7 +211,7 @@
         overlay.hidden = true;
         again.hidden = true;
         progressDone();
-        canvas.focus();
+        screenCanvas().focus();
         site.keep();
       },
       // Every exit of the game passes here first (see web/web_main.cpp).
@@ -257,8 +259,9 @@
   }
 
   document.body.dataset.state = 'loading';
-  canvas.addEventListener('click', () => {
-    if (document.body.dataset.state === 'running' && !document.pointerLockElement) {
+  document.getElementById('stage').addEventListener('click', (event) => {
+    if (event.target === screenCanvas() && document.body.dataset.state === 'running' &&
+        !document.pointerLockElement) {
       lockPointer();
     }
   });
@@ -276,7 +279,7 @@
       document.exitFullscreen();
     } else {
       document.documentElement.requestFullscreen().then(() => {
-        canvas.focus();
+        screenCanvas().focus();
         turnPhone();
       }, () => {});
     }

@@ -2,7 +2,7 @@
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
 // CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
-// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// below or in one of CASE_FILES, which take their helpers from here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
 // of the site when the case changes pictures, the browser's profile, downloads).
 // Every wait has a bound. Exit status 0 on success.
 'use strict';
@@ -1359,8 +1359,12 @@ function listedCases() {
   return listed;
 }
 
+// The files of cases beside this one, each exporting { cases }.
+const CASE_FILES = ['./context_loss_test.js', './offline_test.js'];
+
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  for (const file of CASE_FILES) Object.assign(cases, require(file).cases);
   const listed = listedCases();
   const unlisted = Object.keys(cases).filter((c) => !listed[c]);
   const missing = Object.keys(listed).filter((c) => !cases[c]);
@@ -1393,4 +1397,7 @@ async function main() {
   }
 }
 
-main();
+module.exports = { SPACE, W, H, PASS_MS, decodeBmp, plainBmp, differing, fail, sleep, isPlayFrame, findPicture,
+  sitePicture, siteWith, steer, steerLeftByMouse, hudNumber, hudScore, decodedPicture, scoreSome, wideBullet,
+  endText, expectEndText };
+if (require.main === module) main();
