@@ -1387,7 +1387,7 @@ function listedCases() {
 }
 
 // The files of cases beside this one, each exporting { cases }.
-const CASE_FILES = ['./context_loss_test.js', './offline_test.js'];
+const CASE_FILES = ['./context_loss_test.js', './offline_test.js', './soak_test.js'];
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
