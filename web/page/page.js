@@ -6,7 +6,7 @@
 'use strict';
 (function () {
   // The game's canvas, looked up each time: the display puts a fresh one in its place
-  // when a lost WebGL context never comes back (web/page_display.js).
+  // when a lost WebGL context never comes back (web/port/page_display.js).
   const screenCanvas = () => document.getElementById('screen');
   const overlay = document.getElementById('overlay');
   const message = document.getElementById('message');
@@ -55,7 +55,7 @@
     again.hidden = false;
   }
 
-  // The pack's address, with its version: web/site.js puts it in a preload link,
+  // The pack's address, with its version: web/site_build/site.js puts it in a preload link,
   // so the browser fetches it while it reads the page.
   function packUrl() {
     const link = document.querySelector('link[rel="preload"][as="fetch"]');
@@ -214,7 +214,7 @@
         screenCanvas().focus();
         site.keep();
       },
-      // Every exit of the game passes here first (see web/web_main.cpp).
+      // Every exit of the game passes here first (see web/port/web_main.cpp).
       quit: (status, toThrow) => {
         run._quarvixExited(status);
         throw toThrow;

@@ -1,12 +1,12 @@
 // The display of the page: SDL's 8-bit frame shown on the canvas at every flip
-// (web/page_display.js). With WebGL 2 the frame goes to the GPU as it is and the
-// palette is applied there, so that a flip costs little more than the upload; else
-// it is turned into RGBA here and put on a 2D canvas whole. A frame like the one on
+// (web/port/page_display.js). With WebGL 2 the frame goes to the GPU as it is and
+// the palette is applied there, so that a flip costs little more than the upload;
+// else it is turned into RGBA here and put on a 2D canvas whole. A frame like the one on
 // the canvas, palette and all, is not handed over again: the title flips the same
 // picture every pass, and an upload and a draw cost the browser far more than the
 // comparison. The frame kept for that comparison is also what the canvas shows again
 // when it has lost its picture (a lost WebGL context, the 2D canvas taking over).
-#include "web/page_display.h"
+#include "web/port/page_display.h"
 
 #include <emscripten.h>
 #include <wasm_simd128.h>
@@ -16,7 +16,7 @@
 #include "shell/shell_public.h"
 
 extern "C" {
-// web/page_display.js: see there.
+// web/port/page_display.js: see there.
 int quarvixCanvasOpen(int w, int h);
 int quarvixCanvasShowIndexed(const Uint8* pixels, int w, int h, int pitch, const Uint8* palette,
                              int changed);

@@ -1,7 +1,7 @@
 // The page's input as the game reads it: which of its controls are held, by any
 // source (keyboard, mouse, and whatever else calls hold()), the relative motion
 // since the game last read it, and the key-down edges of Escape and F5. The game
-// takes it once a pass (web/web_platform.cpp); nothing here waits for the game.
+// takes it once a pass (web/port/web_platform.cpp); nothing here waits for the game.
 //
 //   quarvixInput.hold(source, control, held)  control: 'left', 'right', 'up', 'down',
 //       'space', 'escape', 'f5' or 'button' (the left mouse button). Held while any
@@ -119,7 +119,7 @@
 
   // The mouse on the canvas: its left button, and its motion scaled from CSS pixels
   // to the display's, locked or not. Heard on the stage around it, as the display may
-  // put a fresh canvas in its place (web/page_display.js).
+  // put a fresh canvas in its place (web/port/page_display.js).
   function attachMouse() {
     const stage = document.getElementById('stage');
     if (!stage) return;

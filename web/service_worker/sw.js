@@ -6,8 +6,9 @@
 // network that takes the connection and sends nothing would otherwise leave the tab
 // blank for as long as it likes). Every other file's address carries its version,
 // so the kept one is always right.
-// web/site.js writes the version and each file's SHA-256 below; a new version of
-// the site is a new sw.js, which the browser then installs in place of this one.
+// web/site_build/site.js writes the version and each file's SHA-256 below; a new
+// version of the site is a new sw.js, which the browser then installs in place of
+// this one.
 // Nothing from other sites is kept, nor anything of this site that is not listed.
 'use strict';
 const SITE = null;
