@@ -74,10 +74,18 @@ async function playAgain(s) {
 }
 
 const cases = {
-  // Lost for a second and given back: the run went on meanwhile, undrawn, and within
-  // a second of the return the canvas shows the run's current frame, the score and
-  // lives those the game has and no fewer points or more lives than before.
+  // Lost for a second and given back, first at the title, whose unchanged frames the
+  // display doesn't hand over again, then in play: the run went on meanwhile, undrawn,
+  // and within a second of the return the canvas shows the run's current frame, the
+  // score and lives those the game has and no fewer points or more lives than before.
   async context_lost_and_restored(s) {
+    const splash = await s.title();
+    await loseContext(s);
+    await t.sleep(500);
+    const titleAsked = Date.now();
+    await s.page.evaluate(() => window.loseContextExtension.restoreContext());
+    await s.waitForCanvas((c) => t.differing(c, splash) === 0, 'the title again after the restore', 1000);
+    console.log('the title back ' + (Date.now() - titleAsked) + ' ms after the restore');
     const before = await playWithPoints(s);
     await loseContext(s);
     const lost = await frameAndStatus(s);
