@@ -95,6 +95,8 @@ async function main() {
     const browser = await launchChromium(scratch);
     try {
       const page = await browser.newPage();
+      // The page's switch for what tests follow (window.quarvixRun).
+      await page.evaluateOnNewDocument(() => { window.quarvixTestHooks = true; });
       await page.goto(url);
       await page.waitForFunction(ready, { timeout: 30000 });
       await start(page);
