@@ -1,0 +1,337 @@
+/* A preload library for tests of the real binary: a gamepad that the test plays,
+ * through SDL's own joystick code, on a machine without input devices, and a log of
+ * what each flipped frame showed.
+ *
+ * The pad, on either SDL 1.2 library:
+ *   sdl12-compat: SDL2's virtual joystick, attached in our SDL_Init before the
+ *     game's (sdl12-compat looks for pads only there). SDL2's functions are found in
+ *     the SDL2 that sdl12-compat has loaded (dlopen RTLD_NOLOAD, dlsym): SDL2's names
+ *     clash with SDL 1.2's, so this library does not link against it.
+ *     QUARVIX_PAD_TYPE=controller attaches it as a game controller (15 buttons in
+ *     SDL2's game-controller order, 6 axes, no hat), for SDL12COMPAT_USE_GAME_CONTROLLERS;
+ *     otherwise it is a plain joystick of 2 axes, 15 buttons and 1 hat.
+ *   classic SDL: a pipe, named to SDL as SDL_JOYSTICK_DEVICE=/proc/self/fd/N (set in
+ *     our SDL_Init); ioctl answers JSIOCGAXES, JSIOCGBUTTONS and JSIOCGNAME for any
+ *     descriptor of that pipe. The name "Analog 2-axis 15-button 1-hat" makes SDL
+ *     read axes 2 and 3 as the hat. The pad's changes are written as js_event records.
+ *
+ * QUARVIX_PAD_SCRIPT="FLIP:CONTROL=VALUE[,CONTROL=VALUE...][;FLIP:...]" changes the
+ * pad right after flip FLIP (1 for the first), so the game sees it in its next pass.
+ * CONTROL is x or y (the left stick, -32767 to 32767), hat (SDL_HAT_* bits) or bN
+ * (button N, 0 or 1). Every change is sent after the game has set up, which the
+ * first flip proves: classic SDL's event-state calls discard what is queued.
+ *
+ * QUARVIX_PAD_LOG=FILE gets one line a flip:
+ *   flip N ticks T ship X Y shot S
+ * T the tick count at the flip (as the game's SDL_GetTicks answers, through any shim
+ * after this one), X Y the place of the last blit of the ship's picture (32 x 29)
+ * since the last flip, or "- -" (the title), S 1 when a bullet's picture (2 x 6) was
+ * drawn where a shot of this frame starts: 8 pixels above its first place, over the
+ * ship's middle (ship.x + 15, ship.y - 6 - 8). */
+#define _GNU_SOURCE
+#include <SDL.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/joystick.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/sdl_interpose.h"
+
+#define WHO "virtual_pad_shim"
+#define PAD_NAME "Analog 2-axis 15-button 1-hat"
+#define PAD_AXES 2
+#define PAD_BUTTONS 15
+#define SHIP_W 32
+#define SHIP_H 29
+#define BULLET_W 2
+#define BULLET_H 6
+
+/* SDL2's, as 2.26 declares them (its headers can't be included beside SDL 1.2's). */
+typedef struct {
+    Uint16 version;
+    Uint16 type;
+    Uint16 naxes;
+    Uint16 nbuttons;
+    Uint16 nhats;
+    Uint16 vendor_id;
+    Uint16 product_id;
+    Uint16 padding;
+    Uint32 button_mask;
+    Uint32 axis_mask;
+    const char* name;
+    void* userdata;
+    void (*Update)(void*);
+    void (*SetPlayerIndex)(void*, int);
+    int (*Rumble)(void*, Uint16, Uint16);
+    int (*RumbleTriggers)(void*, Uint16, Uint16);
+    int (*SetLED)(void*, Uint8, Uint8, Uint8);
+    int (*SendEffect)(void*, const void*, int);
+} VirtualDesc;
+#define SDL2_VIRTUAL_DESC_VERSION 1
+#define SDL2_TYPE_JOYSTICK 0 /* unknown */
+#define SDL2_TYPE_GAMECONTROLLER 1
+#define SDL2_INIT_JOYSTICK 0x200u
+
+static struct {
+    int (*initSubSystem)(Uint32);
+    int (*attachVirtualEx)(const VirtualDesc*);
+    void* (*open)(int);
+    int (*setAxis)(void*, int, Sint16);
+    int (*setButton)(void*, int, Uint8);
+    int (*setHat)(void*, int, Uint8);
+    const char* (*getError)(void);
+} sdl2;
+static void* virtualPad = NULL; /* SDL2's joystick, on sdl12-compat */
+static int pipeRead = -1, pipeWrite = -1;
+static ino_t pipeInode = 0;
+
+static long flips = 0;
+static FILE* logFile = NULL;
+static int shipX = -1, shipY = -1, shipSeen = 0;
+static int shotSeen = 0;
+static SDL_Rect bulletBlits[64];
+static int bulletCount = 0;
+
+static void fail(const char* what) {
+    fprintf(stderr, WHO ": %s\n", what);
+    abort();
+}
+
+static void findSdl2(void* slot, void* sdl2Library, const char* name) {
+    void* f = dlsym(sdl2Library, name);
+    if (f == NULL) {
+        fprintf(stderr, WHO ": SDL2 has no %s\n", name);
+        abort();
+    }
+    memcpy(slot, &f, sizeof f);
+}
+
+static void attachVirtual(void* library) {
+    findSdl2(&sdl2.initSubSystem, library, "SDL_InitSubSystem");
+    findSdl2(&sdl2.attachVirtualEx, library, "SDL_JoystickAttachVirtualEx");
+    findSdl2(&sdl2.open, library, "SDL_JoystickOpen");
+    findSdl2(&sdl2.setAxis, library, "SDL_JoystickSetVirtualAxis");
+    findSdl2(&sdl2.setButton, library, "SDL_JoystickSetVirtualButton");
+    findSdl2(&sdl2.setHat, library, "SDL_JoystickSetVirtualHat");
+    findSdl2(&sdl2.getError, library, "SDL_GetError");
+    const char* type = getenv("QUARVIX_PAD_TYPE");
+    const int controller = type != NULL && strcmp(type, "controller") == 0;
+    VirtualDesc desc;
+    memset(&desc, 0, sizeof desc);
+    desc.version = SDL2_VIRTUAL_DESC_VERSION;
+    desc.type = controller ? SDL2_TYPE_GAMECONTROLLER : SDL2_TYPE_JOYSTICK;
+    desc.naxes = controller ? 6 : PAD_AXES;
+    desc.nbuttons = PAD_BUTTONS;
+    desc.nhats = controller ? 0 : 1;
+    desc.name = controller ? "Quarvix test controller" : PAD_NAME;
+    if (sdl2.initSubSystem(SDL2_INIT_JOYSTICK) != 0) {
+        fprintf(stderr, WHO ": SDL2's joysticks: %s\n", sdl2.getError());
+        abort();
+    }
+    const int index = sdl2.attachVirtualEx(&desc);
+    if (index < 0 || (virtualPad = sdl2.open(index)) == NULL) {
+        fprintf(stderr, WHO ": SDL2's virtual joystick: %s\n", sdl2.getError());
+        abort();
+    }
+}
+
+static void makePipe(void) {
+    int ends[2];
+    struct stat st;
+    char path[64];
+    if (pipe(ends) != 0 || fstat(ends[0], &st) != 0) {
+        fail("no pipe");
+    }
+    pipeRead = ends[0];
+    pipeWrite = ends[1];
+    pipeInode = st.st_ino;
+    snprintf(path, sizeof path, "/proc/self/fd/%d", pipeRead);
+    setenv("SDL_JOYSTICK_DEVICE", path, 1);
+}
+
+int SDL_Init(Uint32 flags) {
+    static int (*real)(Uint32) = NULL;
+    if (real == NULL) {
+        quarvixFindNext(&real, "SDL_Init", WHO);
+        void* sdl2Library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (sdl2Library != NULL) {
+            attachVirtual(sdl2Library);
+        } else {
+            makePipe();
+        }
+        const char* log = getenv("QUARVIX_PAD_LOG");
+        if (log != NULL && (logFile = fopen(log, "w")) == NULL) {
+            fail("can't write QUARVIX_PAD_LOG");
+        }
+    }
+    return real(flags);
+}
+
+static int isPadPipe(int fd) {
+    struct stat st;
+    return pipeRead >= 0 && fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && st.st_ino == pipeInode;
+}
+
+int ioctl(int fd, unsigned long request, ...) {
+    static int (*real)(int, unsigned long, void*) = NULL;
+    va_list args;
+    va_start(args, request);
+    void* argument = va_arg(args, void*);
+    va_end(args);
+    if (!isPadPipe(fd)) {
+        if (real == NULL) {
+            quarvixFindNext(&real, "ioctl", WHO);
+        }
+        return real(fd, request, argument);
+    }
+    if (request == JSIOCGAXES) {
+        *(Uint8*)argument = PAD_AXES + 2; /* and the hat's two */
+        return 0;
+    }
+    if (request == JSIOCGBUTTONS) {
+        *(Uint8*)argument = PAD_BUTTONS;
+        return 0;
+    }
+    if (_IOC_TYPE(request) == 'j' && _IOC_NR(request) == _IOC_NR(JSIOCGNAME(0))) {
+        const size_t room = _IOC_SIZE(request);
+        const size_t length = strlen(PAD_NAME) + 1 <= room ? strlen(PAD_NAME) + 1 : room;
+        memcpy(argument, PAD_NAME, length);
+        return (int)length;
+    }
+    errno = ENOTTY;
+    return -1;
+}
+
+static void sendEvent(Uint8 type, Uint8 number, Sint16 value) {
+    struct js_event e;
+    e.time = (Uint32)flips;
+    e.value = value;
+    e.type = type;
+    e.number = number;
+    if (write(pipeWrite, &e, sizeof e) != (ssize_t)sizeof e) {
+        fail("can't write the pad's pipe");
+    }
+}
+
+/* The hat on classic SDL: axes 2 and 3, each -32767, 0 or 32767. */
+static void sendHat(int bits) {
+    const int x = (bits & SDL_HAT_LEFT) ? -32767 : (bits & SDL_HAT_RIGHT) ? 32767 : 0;
+    const int y = (bits & SDL_HAT_UP) ? -32767 : (bits & SDL_HAT_DOWN) ? 32767 : 0;
+    sendEvent(JS_EVENT_AXIS, PAD_AXES, (Sint16)x);
+    sendEvent(JS_EVENT_AXIS, PAD_AXES + 1, (Sint16)y);
+}
+
+static void setControl(const char* name, long value) {
+    const int axis = strcmp(name, "x") == 0 ? 0 : strcmp(name, "y") == 0 ? 1 : -1;
+    if (axis >= 0) {
+        if (virtualPad != NULL) {
+            sdl2.setAxis(virtualPad, axis, (Sint16)value);
+        } else {
+            sendEvent(JS_EVENT_AXIS, (Uint8)axis, (Sint16)value);
+        }
+    } else if (strcmp(name, "hat") == 0) {
+        if (virtualPad != NULL) {
+            sdl2.setHat(virtualPad, 0, (Uint8)value);
+        } else {
+            sendHat((int)value);
+        }
+    } else if (name[0] == 'b') {
+        const int button = atoi(name + 1);
+        if (virtualPad != NULL) {
+            sdl2.setButton(virtualPad, button, (Uint8)value);
+        } else {
+            sendEvent(JS_EVENT_BUTTON, (Uint8)button, (Sint16)value);
+        }
+    } else {
+        fail("bad QUARVIX_PAD_SCRIPT control");
+    }
+}
+
+/* Plays the script's changes due after this flip. */
+static void playScript(void) {
+    const char* script = getenv("QUARVIX_PAD_SCRIPT");
+    while (script != NULL && *script != '\0') {
+        char* end;
+        const long when = strtol(script, &end, 10);
+        if (end == script || *end != ':') {
+            fail("bad QUARVIX_PAD_SCRIPT");
+        }
+        script = end + 1;
+        while (*script != '\0' && *script != ';') {
+            char name[8];
+            size_t n = 0;
+            while (script[n] != '=' && script[n] != '\0' && n < sizeof name - 1) {
+                name[n] = script[n];
+                ++n;
+            }
+            name[n] = '\0';
+            if (script[n] != '=') {
+                fail("bad QUARVIX_PAD_SCRIPT");
+            }
+            const long value = strtol(script + n + 1, &end, 10);
+            if (when == flips) {
+                setControl(name, value);
+            }
+            script = *end == ',' ? end + 1 : end;
+        }
+        if (*script == ';') {
+            ++script;
+        }
+    }
+}
+
+int SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
+    static int (*real)(SDL_Surface*, SDL_Rect*, SDL_Surface*, SDL_Rect*) = NULL;
+    if (real == NULL) {
+        quarvixFindNext(&real, "SDL_UpperBlit", WHO);
+    }
+    if (src != NULL && dstrect != NULL && srcrect == NULL) {
+        if (src->w == SHIP_W && src->h == SHIP_H) {
+            shipX = dstrect->x;
+            shipY = dstrect->y;
+            shipSeen = 1;
+        } else if (src->w == BULLET_W && src->h == BULLET_H && bulletCount < 64) {
+            bulletBlits[bulletCount++] = *dstrect;
+        }
+    }
+    return real(src, srcrect, dst, dstrect);
+}
+
+int SDL_Flip(SDL_Surface* screen) {
+    static int (*real)(SDL_Surface*) = NULL;
+    static Uint32 (*ticks)(void) = NULL;
+    if (real == NULL) {
+        quarvixFindNext(&real, "SDL_Flip", WHO);
+        quarvixFindNext(&ticks, "SDL_GetTicks", WHO);
+    }
+    const int status = real(screen);
+    ++flips;
+    shotSeen = 0;
+    for (int i = 0; i < bulletCount && shipSeen; ++i) {
+        /* The ship is drawn after the bullets: its place is this frame's. */
+        if (bulletBlits[i].x == shipX + SHIP_W / 2 - BULLET_W / 2 &&
+            bulletBlits[i].y == shipY - BULLET_H - 8) {
+            shotSeen = 1;
+        }
+    }
+    if (logFile != NULL) {
+        if (shipSeen) {
+            fprintf(logFile, "flip %ld ticks %lu ship %d %d shot %d\n", flips,
+                    (unsigned long)ticks(), shipX, shipY, shotSeen);
+        } else {
+            fprintf(logFile, "flip %ld ticks %lu ship - - shot 0\n", flips, (unsigned long)ticks());
+        }
+        fflush(logFile);
+    }
+    shipSeen = 0;
+    bulletCount = 0;
+    playScript();
+    return status;
+}
