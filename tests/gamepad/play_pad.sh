@@ -68,8 +68,11 @@ for item in "${items[@]}"; do
                 if [ -z "$now" ] || [ -z "$before" ]; then
                     problems+=("no ship at flip $((f - 1)) or $f")
                     break
+                elif [ "$now" = - ] && [ "$f" -ge 3 ]; then
+                    problems+=("no ship at flip $f: the title was not left in pass 3")
+                    break
                 elif [ "$before" = - ] && [ "$now" = - ]; then
-                    continue  # the title: no ship yet, nothing to move
+                    continue  # passes 1 and 2: the title
                 elif [ "$before" = - ] || [ $((now - before)) -ne "$step" ]; then
                     [ "$before" = - ] && [ "$step" -eq 0 ] && continue  # play's first frame
                     problems+=("$axis moved from $before to $now at flip $f, not by $step")
