@@ -3,10 +3,9 @@
  * what each flipped frame showed.
  *
  * The pad, on either SDL 1.2 library:
- *   sdl12-compat: SDL2's virtual joystick, attached in our SDL_Init before the
- *     game's (sdl12-compat looks for pads only there). SDL2's functions are found in
- *     the SDL2 that sdl12-compat has loaded (dlopen RTLD_NOLOAD, dlsym): SDL2's names
- *     clash with SDL 1.2's, so this library does not link against it.
+ *   sdl12-compat: SDL2's virtual joystick (tests/support/sdl2_virtual_pad.h),
+ *     attached in our SDL_Init before the game's (sdl12-compat looks for pads only
+ *     there).
  *     QUARVIX_PAD_TYPE=controller attaches it as a game controller (15 buttons in
  *     SDL2's game-controller order, 6 axes, no hat), for SDL12COMPAT_USE_GAME_CONTROLLERS;
  *     otherwise it is a plain joystick of 2 axes, 15 buttons and 1 hat.
@@ -42,6 +41,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/sdl2_virtual_pad.h"
 #include "tests/support/sdl_interpose.h"
 
 #define WHO "virtual_pad_shim"
@@ -53,41 +53,7 @@
 #define BULLET_W 2
 #define BULLET_H 6
 
-/* SDL2's, as 2.26 declares them (its headers can't be included beside SDL 1.2's). */
-typedef struct {
-    Uint16 version;
-    Uint16 type;
-    Uint16 naxes;
-    Uint16 nbuttons;
-    Uint16 nhats;
-    Uint16 vendor_id;
-    Uint16 product_id;
-    Uint16 padding;
-    Uint32 button_mask;
-    Uint32 axis_mask;
-    const char* name;
-    void* userdata;
-    void (*Update)(void*);
-    void (*SetPlayerIndex)(void*, int);
-    int (*Rumble)(void*, Uint16, Uint16);
-    int (*RumbleTriggers)(void*, Uint16, Uint16);
-    int (*SetLED)(void*, Uint8, Uint8, Uint8);
-    int (*SendEffect)(void*, const void*, int);
-} VirtualDesc;
-#define SDL2_VIRTUAL_DESC_VERSION 1
-#define SDL2_TYPE_JOYSTICK 0 /* unknown */
-#define SDL2_TYPE_GAMECONTROLLER 1
-#define SDL2_INIT_JOYSTICK 0x200u
-
-static struct {
-    int (*initSubSystem)(Uint32);
-    int (*attachVirtualEx)(const VirtualDesc*);
-    void* (*open)(int);
-    int (*setAxis)(void*, int, Sint16);
-    int (*setButton)(void*, int, Uint8);
-    int (*setHat)(void*, int, Uint8);
-    const char* (*getError)(void);
-} sdl2;
+static QuarvixSdl2 sdl2;
 static void* virtualPad = NULL; /* SDL2's joystick, on sdl12-compat */
 static int pipeRead = -1, pipeWrite = -1;
 static ino_t pipeInode = 0;
@@ -104,42 +70,18 @@ static void fail(const char* what) {
     abort();
 }
 
-static void findSdl2(void* slot, void* sdl2Library, const char* name) {
-    void* f = dlsym(sdl2Library, name);
-    if (f == NULL) {
-        fprintf(stderr, WHO ": SDL2 has no %s\n", name);
-        abort();
-    }
-    memcpy(slot, &f, sizeof f);
-}
-
 static void attachVirtual(void* library) {
-    findSdl2(&sdl2.initSubSystem, library, "SDL_InitSubSystem");
-    findSdl2(&sdl2.attachVirtualEx, library, "SDL_JoystickAttachVirtualEx");
-    findSdl2(&sdl2.open, library, "SDL_JoystickOpen");
-    findSdl2(&sdl2.setAxis, library, "SDL_JoystickSetVirtualAxis");
-    findSdl2(&sdl2.setButton, library, "SDL_JoystickSetVirtualButton");
-    findSdl2(&sdl2.setHat, library, "SDL_JoystickSetVirtualHat");
-    findSdl2(&sdl2.getError, library, "SDL_GetError");
     const char* type = getenv("QUARVIX_PAD_TYPE");
     const int controller = type != NULL && strcmp(type, "controller") == 0;
-    VirtualDesc desc;
+    QuarvixVirtualDesc desc;
     memset(&desc, 0, sizeof desc);
-    desc.version = SDL2_VIRTUAL_DESC_VERSION;
-    desc.type = controller ? SDL2_TYPE_GAMECONTROLLER : SDL2_TYPE_JOYSTICK;
+    desc.version = QUARVIX_SDL2_VIRTUAL_DESC_VERSION;
+    desc.type = controller ? QUARVIX_SDL2_TYPE_GAMECONTROLLER : QUARVIX_SDL2_TYPE_UNKNOWN;
     desc.naxes = controller ? 6 : PAD_AXES;
     desc.nbuttons = PAD_BUTTONS;
     desc.nhats = controller ? 0 : 1;
     desc.name = controller ? "Quarvix test controller" : PAD_NAME;
-    if (sdl2.initSubSystem(SDL2_INIT_JOYSTICK) != 0) {
-        fprintf(stderr, WHO ": SDL2's joysticks: %s\n", sdl2.getError());
-        abort();
-    }
-    const int index = sdl2.attachVirtualEx(&desc);
-    if (index < 0 || (virtualPad = sdl2.open(index)) == NULL) {
-        fprintf(stderr, WHO ": SDL2's virtual joystick: %s\n", sdl2.getError());
-        abort();
-    }
+    virtualPad = quarvixAttachVirtualPad(&sdl2, library, &desc, WHO);
 }
 
 static void makePipe(void) {
@@ -160,7 +102,7 @@ int SDL_Init(Uint32 flags) {
     static int (*real)(Uint32) = NULL;
     if (real == NULL) {
         quarvixFindNext(&real, "SDL_Init", WHO);
-        void* sdl2Library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        void* sdl2Library = quarvixLoadedSdl2();
         if (sdl2Library != NULL) {
             attachVirtual(sdl2Library);
         } else {
