@@ -1,5 +1,5 @@
 // The browser's SDL is built without joysticks: the page reads pads through the
-// Gamepad API itself (web/gamepad.js). These answer the calls of the desktop's pad
+// Gamepad API itself (web/page/gamepad.js). These answer the calls of the desktop's pad
 // code, which the shared sources carry but the page never starts, with "no pad".
 #include <SDL.h>
 
