@@ -39,6 +39,9 @@ play() {
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     [ -z "$libraryPath" ] || environment+=("LD_LIBRARY_PATH=$libraryPath")
     [ "$pad" != controller ] || environment+=(QUARVIX_PAD_TYPE=controller SDL12COMPAT_USE_GAME_CONTROLLERS=1)
+    # Joysticks refused: the keys play, space and the right arrow held from pass 3.
+    [ "$pad" != refused ] ||
+        environment+=(QUARVIX_PAD_REFUSE=1 QUARVIX_SHIM_HOLD=32,275 QUARVIX_SHIM_HOLD_FROM=3)
     [ "$escape" = - ] || environment+=("QUARVIX_SHIM_KEYDOWNS=$escape:27")
     (cd "$scratch/run" && exec env "${environment[@]}" "$@" timeout 30 "$binary" \
         >"$scratch/stdout" 2>"$scratch/stderr" </dev/null)

@@ -14,6 +14,9 @@
  *     descriptor of that pipe. The name "Analog 2-axis 15-button 1-hat" makes SDL
  *     read axes 2 and 3 as the hat. The pad's changes are written as js_event records.
  *
+ * QUARVIX_PAD_REFUSE=1 makes SDL_InitSubSystem refuse the joysticks, as SDL does
+ * when it can't start them.
+ *
  * QUARVIX_PAD_SCRIPT="FLIP:CONTROL=VALUE[,CONTROL=VALUE...][;FLIP:...]" changes the
  * pad right after flip FLIP (1 for the first), so the game sees it in its next pass.
  * CONTROL is x or y (the left stick, -32767 to 32767), hat (SDL_HAT_* bits) or bN
@@ -112,6 +115,20 @@ int SDL_Init(Uint32 flags) {
         if (log != NULL && (logFile = fopen(log, "w")) == NULL) {
             fail("can't write QUARVIX_PAD_LOG");
         }
+    }
+    return real(flags);
+}
+
+/* QUARVIX_PAD_REFUSE=1: SDL can't start its joysticks, with the pad there all the same. */
+int SDL_InitSubSystem(Uint32 flags) {
+    static int (*real)(Uint32) = NULL;
+    const char* refuse = getenv("QUARVIX_PAD_REFUSE");
+    if (refuse != NULL && strcmp(refuse, "1") == 0 && (flags & SDL_INIT_JOYSTICK) != 0) {
+        SDL_SetError("joysticks refused by the test shim");
+        return -1;
+    }
+    if (real == NULL) {
+        quarvixFindNext(&real, "SDL_InitSubSystem", WHO);
     }
     return real(flags);
 }
