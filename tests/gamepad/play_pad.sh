@@ -39,9 +39,10 @@ play() {
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     [ -z "$libraryPath" ] || environment+=("LD_LIBRARY_PATH=$libraryPath")
     [ "$pad" != controller ] || environment+=(QUARVIX_PAD_TYPE=controller SDL12COMPAT_USE_GAME_CONTROLLERS=1)
-    # Joysticks refused: the keys play, space and the right arrow held from pass 3.
+    # Joysticks refused: the keys play, space and the right arrow held from pass 3
+    # (see the space run below for the 4).
     [ "$pad" != refused ] ||
-        environment+=(QUARVIX_PAD_REFUSE=1 QUARVIX_SHIM_HOLD=32,275 QUARVIX_SHIM_HOLD_FROM=3)
+        environment+=(QUARVIX_PAD_REFUSE=1 QUARVIX_SHIM_HOLD=32,275 QUARVIX_SHIM_HOLD_FROM=4)
     [ "$escape" = - ] || environment+=("QUARVIX_SHIM_KEYDOWNS=$escape:27")
     (cd "$scratch/run" && exec env "${environment[@]}" "$@" timeout 30 "$binary" \
         >"$scratch/stdout" 2>"$scratch/stderr" </dev/null)
@@ -57,9 +58,8 @@ play "$log" "$script"
 
 # The ship's place at flip N on AXIS, from the log.
 at() { awk -v n="$1" -v axis="$2" '$2 == n { print (axis == "x" ? $6 : $7) }' "$log"; }
-# Shots, one "FLIP TICKS" a line, the flips counted from the first that shows the
-# ship: how many passes a title takes to leave is no concern of the shots.
-shots() { awk '$6 != "-" && !first { first = $2 } $9 == 1 { print $2 - first, $4 }' "$1"; }
+# Shots, one "FLIP TICKS" a line.
+shots() { awk '$9 == 1 { print $2, $4 }' "$1"; }
 
 IFS=, read -ra items <<<"$checks"
 for item in "${items[@]}"; do
@@ -89,14 +89,14 @@ for item in "${items[@]}"; do
             gaps=$(awk 'NR > 1 && $2 - t <= 400 { print "flip " $1 " " $2 - t " ms after the last" } { t = $2 }' \
                 "$scratch/pad.shots")
             [ -z "$gaps" ] || problems+=("shots too close: $gaps")
-            # The same run with space held instead of button 0. (The hold shim counts
-            # a poll of sdl12-compat's own at start-up as a pass: there space leaves
-            # the title a pass sooner.)
+            # The same run with space held instead of button 0, seen from the same
+            # pass 3. (The hold shim's pass count moves on at the end of each drain,
+            # so the frame of pass P sees keys held "from pass P + 1".)
             spaceScript=$(sed 's/2:b0=1;\?//' <<<"$script")
-            play "$scratch/space.log" "$spaceScript" QUARVIX_SHIM_HOLD=32 QUARVIX_SHIM_HOLD_FROM=3
+            play "$scratch/space.log" "$spaceScript" QUARVIX_SHIM_HOLD=32 QUARVIX_SHIM_HOLD_FROM=4
             shots "$scratch/space.log" >"$scratch/space.shots"
             cmp -s <(cut -d' ' -f1 "$scratch/pad.shots") <(cut -d' ' -f1 "$scratch/space.shots") ||
-                problems+=("shots at play's flips $(cut -d' ' -f1 "$scratch/pad.shots" | tr '\n' ' ')with" \
+                problems+=("shots at flips $(cut -d' ' -f1 "$scratch/pad.shots" | tr '\n' ' ')with" \
                     "the pad, $(cut -d' ' -f1 "$scratch/space.shots" | tr '\n' ' ')with space")
             ;;
         ends_by:*)

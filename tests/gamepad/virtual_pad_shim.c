@@ -23,7 +23,7 @@
  * (button N, 0 or 1). Every change is sent after the game has set up, which the
  * first flip proves: classic SDL's event-state calls discard what is queued.
  *
- * QUARVIX_PAD_LOG=FILE gets one line a flip:
+ * QUARVIX_PAD_LOG=FILE gets one line a flip of the game's (SDL's own don't count):
  *   flip N ticks T ship X Y shot S
  * T the tick count at the flip (as the game's SDL_GetTicks answers, through any shim
  * after this one), X Y the place of the last blit of the ship's picture (32 x 29)
@@ -246,12 +246,21 @@ static void playScript(void) {
     }
 }
 
+/* Whether the caller at that address is SDL itself: classic SDL flips a double-
+ * buffered display inside SDL_SetVideoMode, which is no frame of the game's. */
+static int calledFromSdl(const void* caller) {
+    Dl_info info;
+    return dladdr(caller, &info) != 0 && info.dli_fname != NULL &&
+           strstr(info.dli_fname, "libSDL") != NULL;
+}
+
 int SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
     static int (*real)(SDL_Surface*, SDL_Rect*, SDL_Surface*, SDL_Rect*) = NULL;
     if (real == NULL) {
         quarvixFindNext(&real, "SDL_UpperBlit", WHO);
     }
-    if (src != NULL && dstrect != NULL && srcrect == NULL) {
+    if (src != NULL && dstrect != NULL && srcrect == NULL &&
+        !calledFromSdl(__builtin_return_address(0))) {
         if (src->w == SHIP_W && src->h == SHIP_H) {
             shipX = dstrect->x;
             shipY = dstrect->y;
@@ -271,6 +280,9 @@ int SDL_Flip(SDL_Surface* screen) {
         quarvixFindNext(&ticks, "SDL_GetTicks", WHO);
     }
     const int status = real(screen);
+    if (calledFromSdl(__builtin_return_address(0))) {
+        return status;
+    }
     ++flips;
     shotSeen = 0;
     for (int i = 0; i < bulletCount && shipSeen; ++i) {
