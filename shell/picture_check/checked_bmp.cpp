@@ -8,13 +8,56 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
 
+// Where the fields sit. The file header's are counted from the start of the file.
+constexpr std::size_t FILE_SIZE_AT = 2;  // after the signature "BM"
+constexpr std::size_t PIXEL_OFFSET_AT = 10;
 constexpr std::size_t FILE_HEADER_BYTES = 14;
-constexpr std::size_t MAX_INFO_BYTES = 124;
-constexpr std::size_t SHORT_INFO_BYTES = 40;  // the info header both libraries read alike
+
+// The info header's are counted from its start, right after the file header. Every
+// kind begins with its own size.
+constexpr std::size_t INFO_SIZE_AT = 0;
+constexpr std::size_t INFO_SIZE_BYTES = 4;
+// The 12-byte core header has 16-bit sides and neither compression nor palette size.
+constexpr Uint32 CORE_INFO_BYTES = 12;
+constexpr std::size_t CORE_WIDTH_AT = 4;
+constexpr std::size_t CORE_HEIGHT_AT = 6;
+constexpr std::size_t CORE_PLANES_AT = 8;
+constexpr std::size_t CORE_BITS_AT = 10;
+// Every longer header begins with the fields of the 40-byte one.
+constexpr Uint32 SHORT_INFO_BYTES = 40;  // the info header both libraries read alike
+constexpr std::size_t WIDTH_AT = 4;
+constexpr std::size_t HEIGHT_AT = 8;
+constexpr std::size_t PLANES_AT = 12;
+constexpr std::size_t BITS_AT = 14;
+constexpr std::size_t COMPRESSION_AT = 16;
+constexpr std::size_t COLOURS_USED_AT = 32;
+constexpr Uint32 ALPHA_MASK_INFO_BYTES = 56;  // the shortest header that holds an alpha mask
+constexpr Uint32 MAX_INFO_BYTES = 124;
+
+// The bit-field masks sit right after the 40-byte header, whatever the header: inside
+// a longer one, or after the 40-byte one as a table of their own.
+constexpr std::size_t MASKS_AT = FILE_HEADER_BYTES + SHORT_INFO_BYTES;
+constexpr std::size_t RED_MASK_AT = 0;
+constexpr std::size_t GREEN_MASK_AT = 4;
+constexpr std::size_t BLUE_MASK_AT = 8;
+constexpr std::size_t ALPHA_MASK_AT = 12;
+constexpr std::size_t COLOUR_MASKS_BYTES = 12;  // red, green and blue
+
+constexpr Uint32 CORE_PALETTE_ENTRY_BYTES = 3;
+constexpr Uint32 PALETTE_ENTRY_BYTES = 4;
+
+// The compression field's values.
+constexpr Uint32 UNCOMPRESSED = 0;
+constexpr Uint32 RUN_LENGTH_8 = 1;
+constexpr Uint32 RUN_LENGTH_4 = 2;
+constexpr Uint32 BIT_FIELDS = 3;
+constexpr Uint32 HOLDS_JPEG = 4;
+constexpr Uint32 HOLDS_PNG = 5;
 
 Uint32 readU32(const Uint8* p) {
     return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 | Uint32(p[3]) << 24;
@@ -38,11 +81,13 @@ std::string said(const char* format, ...) {
     return text;
 }
 
+// The core header, the 40-byte one, the two that add masks (with and without alpha),
+// and the two later versions with colour spaces.
 bool infoSizeKnown(Uint32 size) {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+    static const Uint32 known[] = {
+        CORE_INFO_BYTES, SHORT_INFO_BYTES, 52, ALPHA_MASK_INFO_BYTES, 108, MAX_INFO_BYTES};
+    return std::find(std::begin(known), std::end(known), size) != std::end(known);
 }
-
-constexpr std::size_t MASKS_AT = 54;  // file offset of the bit-field masks, whatever the header
 
 // Bit fields that both libraries turn into the same pixel format. sdl12-compat knows
 // only these layouts and refuses the rest; classic SDL takes any masks, also ones
@@ -65,10 +110,11 @@ bool masksKnown(const Uint8* h, Uint16 bitsPerPixel, Uint32 infoSize) {
         {32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
         {32, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
     };
-    const Uint32 alpha = infoSize >= 56 ? readU32(h + MASKS_AT + 12) : 0;
+    const Uint8* masks = h + MASKS_AT;
+    const Uint32 alpha = infoSize >= ALPHA_MASK_INFO_BYTES ? readU32(masks + ALPHA_MASK_AT) : 0;
     for (const Layout& l : known) {
-        if (l.bits == bitsPerPixel && l.red == readU32(h + MASKS_AT) &&
-            l.green == readU32(h + MASKS_AT + 4) && l.blue == readU32(h + MASKS_AT + 8) &&
+        if (l.bits == bitsPerPixel && l.red == readU32(masks + RED_MASK_AT) &&
+            l.green == readU32(masks + GREEN_MASK_AT) && l.blue == readU32(masks + BLUE_MASK_AT) &&
             (alpha == 0 || alpha == l.alpha)) {
             return true;
         }
@@ -78,14 +124,14 @@ bool masksKnown(const Uint8* h, Uint16 bitsPerPixel, Uint32 infoSize) {
 
 const char* compressionName(Uint32 compression) {
     switch (compression) {
-        case 1:
-        case 2:
+        case RUN_LENGTH_8:
+        case RUN_LENGTH_4:
             return "run-length compressed BMP";
-        case 3:
+        case BIT_FIELDS:
             return "BMP with colour masks on pixels that take none";
-        case 4:
+        case HOLDS_JPEG:
             return "BMP holding a JPEG picture";
-        case 5:
+        case HOLDS_PNG:
             return "BMP holding a PNG picture";
         default:
             return "compressed BMP of an unknown kind";
@@ -100,27 +146,27 @@ struct Header {
     std::int64_t height = 0;
     Uint16 planes = 0;
     Uint16 bitsPerPixel = 0;
-    Uint32 compression = 0;
+    Uint32 compression = UNCOMPRESSED;
     Uint32 coloursUsed = 0;
 };
 
 Header readHeader(const Uint8* h) {
     Header f;
-    f.pixelOffset = readU32(h + 10);
-    f.infoSize = readU32(h + 14);
+    f.pixelOffset = readU32(h + PIXEL_OFFSET_AT);
     const Uint8* info = h + FILE_HEADER_BYTES;
-    if (f.infoSize == 12) {
-        f.width = readU16(info + 4);
-        f.height = readU16(info + 6);
-        f.planes = readU16(info + 8);
-        f.bitsPerPixel = readU16(info + 10);
+    f.infoSize = readU32(info + INFO_SIZE_AT);
+    if (f.infoSize == CORE_INFO_BYTES) {
+        f.width = readU16(info + CORE_WIDTH_AT);
+        f.height = readU16(info + CORE_HEIGHT_AT);
+        f.planes = readU16(info + CORE_PLANES_AT);
+        f.bitsPerPixel = readU16(info + CORE_BITS_AT);
     } else {
-        f.width = static_cast<Sint32>(readU32(info + 4));
-        f.height = static_cast<Sint32>(readU32(info + 8));
-        f.planes = readU16(info + 12);
-        f.bitsPerPixel = readU16(info + 14);
-        f.compression = readU32(info + 16);
-        f.coloursUsed = readU32(info + 32);
+        f.width = static_cast<Sint32>(readU32(info + WIDTH_AT));
+        f.height = static_cast<Sint32>(readU32(info + HEIGHT_AT));
+        f.planes = readU16(info + PLANES_AT);
+        f.bitsPerPixel = readU16(info + BITS_AT);
+        f.compression = readU32(info + COMPRESSION_AT);
+        f.coloursUsed = readU32(info + COLOURS_USED_AT);
     }
     return f;
 }
@@ -136,19 +182,23 @@ Uint32 paletteEntries(const Header& f) {
     return f.coloursUsed != 0 ? f.coloursUsed : 1u << f.bitsPerPixel;
 }
 
-}  // namespace
-
-std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileSize) {
+// The file header: a BMP's signature, and bytes enough to tell the info header's kind.
+std::string fileHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileSize) {
     if (fileSize < 0) {
         return "its size can't be told; copy it to an ordinary file";
     }
     if (headerBytes < 2 || h[0] != 'B' || h[1] != 'M') {
         return "not a BMP picture; save it as BMP";
     }
-    if (headerBytes < FILE_HEADER_BYTES + 4) {
+    if (headerBytes < FILE_HEADER_BYTES + INFO_SIZE_AT + INFO_SIZE_BYTES) {
         return "cut short inside its header; save it again";
     }
-    const Uint32 infoSize = readU32(h + 14);
+    return {};
+}
+
+// The info header: of a kind both libraries know, and all there.
+std::string infoHeaderProblem(const Uint8* h, std::size_t headerBytes) {
+    const Uint32 infoSize = readU32(h + FILE_HEADER_BYTES + INFO_SIZE_AT);
     if (!infoSizeKnown(infoSize)) {
         return said("BMP header of an unknown kind (%u bytes); save it again as a plain BMP",
                     static_cast<unsigned>(infoSize));
@@ -156,7 +206,11 @@ std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileS
     if (headerBytes < FILE_HEADER_BYTES + infoSize) {
         return "cut short inside its header; save it again";
     }
-    const Header f = readHeader(h);  // only now are all its fields there to read
+    return {};
+}
+
+// The picture's sides and colour planes.
+std::string sidesProblem(const Header& f) {
     const std::int64_t rows = rowsOf(f);
     if (f.width <= 0) {
         return "no pixels wide; save it again";
@@ -174,40 +228,46 @@ std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileS
     if (f.planes != 1) {
         return "damaged BMP header (colour planes other than 1); save it again";
     }
+    return {};
+}
+
+// The pixels' depth and their compression.
+std::string pixelFormatProblem(const Header& f) {
     switch (f.bitsPerPixel) {
         case 1:
         case 4:
         case 8:
         case 24:
             // Bit fields describe 16- and 32-bit pixels only.
-            if (f.compression != 0) {
+            if (f.compression != UNCOMPRESSED) {
                 return said("%s; save it uncompressed", compressionName(f.compression));
             }
-            break;
+            return {};
         case 16:
         case 32:
             // Run-length and other compressions are read by one library and not the other.
-            if (f.compression != 0 && f.compression != 3) {
+            if (f.compression != UNCOMPRESSED && f.compression != BIT_FIELDS) {
                 return said("%s; save it uncompressed", compressionName(f.compression));
             }
-            break;
+            return {};
         default:
             return said("%u bits per pixel, which the game can't read; save it with 8 or 24",
                         static_cast<unsigned>(f.bitsPerPixel));
     }
-    std::size_t tablesEnd = FILE_HEADER_BYTES + f.infoSize;  // masks and palette end here
+}
+
+// The palette of paletted pixels, the masks of bit fields, and the masks that classic
+// SDL would take from the pixels of 16- and 32-bit pictures without bit fields.
+std::string colourTablesProblem(const Uint8* h, std::size_t headerBytes, const Header& f) {
     if (f.bitsPerPixel <= 8) {
         if (f.coloursUsed > (1u << f.bitsPerPixel)) {
             return said("palette of %u colours for %u-bit pixels; save it again",
                         static_cast<unsigned>(f.coloursUsed),
                         static_cast<unsigned>(f.bitsPerPixel));
         }
-        tablesEnd += paletteEntries(f) * (f.infoSize == 12 ? 3u : 4u);
-    } else if (f.compression == 3) {
-        if (f.infoSize == 40) {
-            tablesEnd += 12;  // the three masks follow the header
-        }
-        if (headerBytes < MASKS_AT + 12 || !masksKnown(h, f.bitsPerPixel, f.infoSize)) {
+    } else if (f.compression == BIT_FIELDS) {
+        if (headerBytes < MASKS_AT + COLOUR_MASKS_BYTES ||
+            !masksKnown(h, f.bitsPerPixel, f.infoSize)) {
             return said("%u-bit pixels with an unusual colour layout; save it with 24 bits",
                         static_cast<unsigned>(f.bitsPerPixel));
         }
@@ -217,15 +277,59 @@ std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileS
         return said("%u-bit pixels that don't follow the header; save it with 24 bits",
                     static_cast<unsigned>(f.bitsPerPixel));
     }
-    if (f.pixelOffset < tablesEnd) {
+    return {};
+}
+
+// Where the header's palette or masks end, once colourTablesProblem has passed them.
+std::size_t colourTablesEnd(const Header& f) {
+    std::size_t end = FILE_HEADER_BYTES + f.infoSize;
+    if (f.bitsPerPixel <= 8) {
+        const Uint32 entryBytes =
+            f.infoSize == CORE_INFO_BYTES ? CORE_PALETTE_ENTRY_BYTES : PALETTE_ENTRY_BYTES;
+        end += paletteEntries(f) * entryBytes;
+    } else if (f.compression == BIT_FIELDS && f.infoSize == SHORT_INFO_BYTES) {
+        end += COLOUR_MASKS_BYTES;  // the three masks follow the header
+    }
+    return end;
+}
+
+// The pixel rows: after the header's tables, and within the file.
+std::string pixelDataProblem(const Header& f, long fileSize) {
+    if (f.pixelOffset < colourTablesEnd(f)) {
         return "pixels overlapping its header or palette; save it again";
     }
-    const std::int64_t end = std::int64_t{f.pixelOffset} + rowBytesOf(f) * rows;
+    const std::int64_t end = std::int64_t{f.pixelOffset} + rowBytesOf(f) * rowsOf(f);
     if (end > fileSize) {
         return said("cut short: %lld bytes, its pixels end at %lld; save it again",
                     static_cast<long long>(fileSize), static_cast<long long>(end));
     }
     return {};
+}
+
+}  // namespace
+
+// Each part in the order it is read, as each relies on the ones before: the fields
+// of the info header are read only once it is known to be all there.
+std::string bmpHeaderProblem(const Uint8* h, std::size_t headerBytes, long fileSize) {
+    std::string problem = fileHeaderProblem(h, headerBytes, fileSize);
+    if (problem.empty()) {
+        problem = infoHeaderProblem(h, headerBytes);
+    }
+    if (!problem.empty()) {
+        return problem;
+    }
+    const Header f = readHeader(h);
+    problem = sidesProblem(f);
+    if (problem.empty()) {
+        problem = pixelFormatProblem(f);
+    }
+    if (problem.empty()) {
+        problem = colourTablesProblem(h, headerBytes, f);
+    }
+    if (problem.empty()) {
+        problem = pixelDataProblem(f, fileSize);
+    }
+    return problem;
 }
 
 bool bmpHeaderIsWellFormed(const Uint8* h, std::size_t headerBytes, long fileSize) {
@@ -240,15 +344,15 @@ namespace {
 // right after it and the pixel rows right after that.
 std::vector<Uint8> withShortHeader(const std::vector<Uint8>& file) {
     const Header f = readHeader(file.data());
-    const std::size_t paletteBytes = paletteEntries(f) * 4u;
+    const std::size_t paletteBytes = paletteEntries(f) * PALETTE_ENTRY_BYTES;
     const std::size_t pixelBytes = static_cast<std::size_t>(rowBytesOf(f) * rowsOf(f));
     const std::size_t pixelOffset = FILE_HEADER_BYTES + SHORT_INFO_BYTES + paletteBytes;
     std::vector<Uint8> out(pixelOffset + pixelBytes);
     const auto from = [&file](std::size_t at) { return file.begin() + static_cast<long>(at); };
     std::copy(from(0), from(FILE_HEADER_BYTES + SHORT_INFO_BYTES), out.begin());
-    writeU32(&out[2], static_cast<Uint32>(out.size()));
-    writeU32(&out[10], static_cast<Uint32>(pixelOffset));
-    writeU32(&out[14], SHORT_INFO_BYTES);
+    writeU32(&out[FILE_SIZE_AT], static_cast<Uint32>(out.size()));
+    writeU32(&out[PIXEL_OFFSET_AT], static_cast<Uint32>(pixelOffset));
+    writeU32(&out[FILE_HEADER_BYTES + INFO_SIZE_AT], SHORT_INFO_BYTES);
     const std::size_t palette = FILE_HEADER_BYTES + f.infoSize;
     std::copy(from(palette), from(palette + paletteBytes),
               out.begin() + static_cast<long>(FILE_HEADER_BYTES + SHORT_INFO_BYTES));
