@@ -16,6 +16,10 @@ const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site_build/site.js');
 const { plainServer } = require('./network');
 
+// The page's switch for what the tests follow (window.quarvixRun, the count of
+// screenshots; see web/page/page.js), at the top of the page, before its policy.
+const TEST_HOOKS = '<script>window.quarvixTestHooks = true;</script>';
+
 // The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
 // "Space", and the value gives the same key events in every engine.
 const SPACE = ' ';
@@ -112,7 +116,7 @@ class Session {
     this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    this.server = await serve(() => this.site, this.engine === 'webkit' ? errorRecorder : '');
+    this.server = await serve(() => this.site, TEST_HOOKS + (this.engine === 'webkit' ? errorRecorder : ''));
     if (this.engine === 'webkit') {
       this.browser = await launchWebKit(this.scratch, this.downloads);
       this.page = this.browser.page;
