@@ -17,7 +17,8 @@ const { makeSite, readSite } = require('../../web/site_build/site.js');
 const { plainServer } = require('./network');
 
 // The page's switch for what the tests follow (window.quarvixRun, the count of
-// screenshots; see web/page/page.js), at the top of the page, before its policy.
+// screenshots; see web/page/page.js), as a script at the top of the page, before
+// its policy.
 const TEST_HOOKS = '<script>window.quarvixTestHooks = true;</script>';
 
 // The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
@@ -116,7 +117,9 @@ class Session {
     this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    this.server = await serve(() => this.site, TEST_HOOKS + (this.engine === 'webkit' ? errorRecorder : ''));
+    // WebDriver has no script for a new document: the server adds the switch to the
+    // page there (which changes the page's hash, so the service worker refuses it).
+    this.server = await serve(() => this.site, this.engine === 'webkit' ? TEST_HOOKS + errorRecorder : '');
     if (this.engine === 'webkit') {
       this.browser = await launchWebKit(this.scratch, this.downloads);
       this.page = this.browser.page;
@@ -128,6 +131,7 @@ class Session {
       this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
     }
     this.page.setDefaultTimeout(20000);
+    if (this.engine !== 'webkit') await this.page.evaluateOnNewDocument(() => { window.quarvixTestHooks = true; });
     if (this.engine === 'chromium') {
       const cdp = await this.page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
@@ -1269,6 +1273,12 @@ const cases = {
       { moves: [[1, 0]], expect: [0, 0] },                         // under the threshold
       { moves: [[-5, 1], [1, -2], [1, -1]], expect: [-SHIP_STEP, -SHIP_STEP] },
       { moves: [], expect: [0, 0] },
+      // Fractions wait for the next read: 1.5 gives the game 1 (no step) and keeps
+      // the half, which the next 1.5 makes 2 (a step); x and y alike.
+      { moves: [[1.5, 0]], expect: [0, 0] },
+      { moves: [[1.5, 0]], expect: [SHIP_STEP, 0] },
+      { moves: [[0, -1.5]], expect: [0, 0] },
+      { moves: [[0, -1.5]], expect: [0, -SHIP_STEP] },
     ];
     const seen = await s.page.evaluate((steps) => new Promise((resolve) => {
       const at = () => [quarvixRun._quarvixGameStatus(5), quarvixRun._quarvixGameStatus(6)];
@@ -1350,6 +1360,17 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 };
+
+// Cases kept in files of their own, by what they check: each file is a function of
+// the helpers below that returns its cases.
+const helpers = { fail, sleep, decodeBmp, plainBmp, differing, isPlayFrame, findPicture, findBullet, sitePicture,
+  siteWith, wideBullet, scoreSome, expectEndText, emulate, centreOf, measureLayout, serve, TEST_HOOKS, SPACE, W, H };
+for (const file of ['./keyboard_test', './policy_test', './pack_test', './touch_test', './pointer_test']) {
+  for (const [name, run] of Object.entries(require(file)(helpers))) {
+    if (cases[name]) throw new Error(file + ' has a case of page_test.js\'s name: ' + name);
+    cases[name] = run;
+  }
+}
 
 // The cases as page_cases.txt lists them: name -> { timeout } in seconds.
 function listedCases() {
