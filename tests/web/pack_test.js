@@ -28,34 +28,34 @@ function headers(tar) {
 }
 
 // Each damage: what it does to the pack's bytes (gzip), as a download or a site
-// might do it.
+// might do it, and what the message must say of it.
 const DAMAGES = {
   // The download cut short: the gzip stream ends in the middle.
-  'gzip cut short': (pack) => pack.subarray(0, Math.floor(pack.length / 2)),
+  'gzip cut short': [/compressed data ends early/, (pack) => pack.subarray(0, Math.floor(pack.length / 2))],
   // The tar inside cut in the middle of a file (sound gzip around it).
-  'tar cut inside a file': (pack) => {
+  'tar cut inside a file': [/"quarvix\.wasm" runs past the end/, (pack) => {
     const tar = zlib.gunzipSync(pack);
     return zlib.gzipSync(tar.subarray(0, headers(tar)[1] + 512 + 1000));
-  },
+  }],
   // The tar cut right after a whole file: no end block.
-  'tar cut between files': (pack) => {
+  'tar cut between files': [/ends before its end block/, (pack) => {
     const tar = zlib.gunzipSync(pack);
     return zlib.gzipSync(tar.subarray(0, headers(tar)[2]));
-  },
+  }],
   // One byte of the second file's header flipped, in its size field.
-  'a flipped byte in a header': (pack) => {
+  'a flipped byte in a header': [/"quarvix\.wasm" fails its checksum/, (pack) => {
     const tar = Buffer.from(zlib.gunzipSync(pack));
     tar[headers(tar)[1] + 130] ^= 0x01;
     return zlib.gzipSync(tar);
-  },
+  }],
   // The last file's size, checksum made good, running past the end of the pack.
-  'a size past the end': (pack) => {
+  'a size past the end': [/ runs past the end/, (pack) => {
     const tar = Buffer.from(zlib.gunzipSync(pack));
     const last = headers(tar).pop();
     tar.write((tar.length).toString(8).padStart(11, '0') + '\0', last + 124, 'latin1');
     resum(tar, last);
     return zlib.gzipSync(tar);
-  },
+  }],
 };
 
 module.exports = ({ fail, serve }) => ({
@@ -65,13 +65,13 @@ module.exports = ({ fail, serve }) => ({
     const copy = path.join(s.scratch, 'site');
     fs.cpSync(original, copy, { recursive: true });
     s.site = copy;
-    for (const [damage, make] of Object.entries(DAMAGES)) {
+    for (const [damage, [reason, make]] of Object.entries(DAMAGES)) {
       fs.writeFileSync(path.join(copy, 'quarvix.pack'), make(pack));
       await s.page.goto(s.url);
       await s.waitForState('failed');
       const said = await s.page.$eval('#message', (e) => e.textContent);
       console.log(damage + ': "' + said + '"');
-      if (!/^The game could not load: quarvix\.pack\?v=\w+ is damaged: /.test(said)) {
+      if (!/^The game could not load: quarvix\.pack\?v=\w+ is damaged: /.test(said) || !reason.test(said)) {
         fail(damage + ': the page says "' + said + '"');
       }
       const kept = await s.page.evaluate(async () => {
