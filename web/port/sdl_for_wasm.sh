@@ -2,7 +2,7 @@
 # Builds Debian's SDL 1.2 for wasm once and keeps it under the build tree; later
 # builds reuse it while its stamp (the package, the compiler and the options) holds.
 #   web/port/sdl_for_wasm.sh WORK JOBS
-# SDL's source is Debian's own source package (tools/sdl_source.sh), unpacked into
+# SDL's source is Debian's own source package (tools/setup/sdl_source.sh), unpacked into
 # $QUARVIX_SDL_SOURCE (default: WORK/sdl-source). Prints three lines: the install
 # prefix (include/, lib/), the unpacked source and the package's name and version.
 set -euo pipefail
@@ -20,7 +20,7 @@ sdl_options=(--host=i686-pc-linux-gnu --disable-shared --enable-static --enable-
     --disable-video-ggi --disable-video-svga --disable-video-opengl --disable-input-events
     --disable-input-tslib --disable-pulseaudio --disable-esd --disable-alsa --disable-nas
     --disable-oss --disable-arts --disable-pth --disable-rpath)
-sdl_source="$("$root/tools/sdl_source.sh" "${QUARVIX_SDL_SOURCE:-$work/sdl-source}")"
+sdl_source="$("$root/tools/setup/sdl_source.sh" "${QUARVIX_SDL_SOURCE:-$work/sdl-source}")"
 sdl_package="$(cat "$(dirname "$(dirname "$sdl_source")")/version")"
 sdl="$work/sdl"
 sdl_prefix="$sdl/prefix"

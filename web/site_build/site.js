@@ -13,7 +13,7 @@
 // Run by web/build:
 //   node web/site_build/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE
 // ENGINE_DIR holds quarvix.js and quarvix.wasm, IMAGES_DIR the BMP pictures, ICON_DIR
-// the icons icon-SIZE.png that tools/icon made, SDL_SOURCE the unpacked SDL source
+// the icons icon-SIZE.png that tools/art/icon made, SDL_SOURCE the unpacked SDL source
 // package and SDL_PACKAGE its name and version ("libsdl1.2 1.2.15+dfsg2-8"). The page tests require this file to
 // make changed versions of a site the same way.
 'use strict';
@@ -83,7 +83,7 @@ function readPack(bytes) {
   return readTar(zlib.gunzipSync(bytes));
 }
 
-// ---- PNG: tools/icon writes stored (uncompressed) blocks; the site compresses them ----
+// ---- PNG: tools/art/icon writes stored (uncompressed) blocks; the site compresses them ----
 
 function crc32(bytes) {
   let c = ~0;

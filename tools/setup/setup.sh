@@ -2,7 +2,7 @@
 # then configures and builds in build/. Sourced, not run.
 set -euo pipefail
 
-QUARVIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QUARVIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QUARVIX_BUILD="$QUARVIX_ROOT/build"
 
 quarvix_install_packages() {
