@@ -7,6 +7,8 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
+const { serve } = require('./chromium');
+const { fail } = require('./page_test.js');
 
 // A tar header's checksum, written back as tar writes it.
 function resum(tar, at) {
@@ -58,7 +60,7 @@ const DAMAGES = {
   }],
 };
 
-module.exports = ({ fail, serve }) => ({
+const cases = {
   async damaged_packs(s) {
     const original = s.site;
     const pack = fs.readFileSync(path.join(original, 'quarvix.pack'));
@@ -119,4 +121,6 @@ module.exports = ({ fail, serve }) => ({
       plain.closeAllConnections();
     }
   },
-});
+};
+
+module.exports = { cases };

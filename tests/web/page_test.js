@@ -2,7 +2,7 @@
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
 // CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
-// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// below or in one of CASE_FILES, which take their helpers from here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
 // of the site when the case changes pictures, the browser's profile, downloads).
 // Every wait has a bound. Exit status 0 on success.
 'use strict';
@@ -1361,17 +1361,6 @@ const cases = {
   },
 };
 
-// Cases kept in files of their own, by what they check: each file is a function of
-// the helpers below that returns its cases.
-const helpers = { fail, sleep, decodeBmp, plainBmp, differing, isPlayFrame, findPicture, findBullet, sitePicture,
-  siteWith, wideBullet, scoreSome, expectEndText, emulate, centreOf, measureLayout, serve, TEST_HOOKS, SPACE, W, H };
-for (const file of ['./keyboard_test', './policy_test', './pack_test', './touch_test', './pointer_test']) {
-  for (const [name, run] of Object.entries(require(file)(helpers))) {
-    if (cases[name]) throw new Error(file + ' has a case of page_test.js\'s name: ' + name);
-    cases[name] = run;
-  }
-}
-
 // The cases as page_cases.txt lists them: name -> { timeout } in seconds.
 function listedCases() {
   const listed = {};
@@ -1384,8 +1373,13 @@ function listedCases() {
   return listed;
 }
 
+// The files of cases beside this one, each exporting { cases }.
+const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
+  './pointer_test.js'];
+
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  for (const file of CASE_FILES) Object.assign(cases, require(file).cases);
   const listed = listedCases();
   const unlisted = Object.keys(cases).filter((c) => !listed[c]);
   const missing = Object.keys(listed).filter((c) => !cases[c]);
@@ -1418,4 +1412,7 @@ async function main() {
   }
 }
 
-main();
+module.exports = { SPACE, W, H, PASS_MS, decodeBmp, plainBmp, differing, fail, sleep, isPlayFrame, findPicture,
+  sitePicture, siteWith, steer, steerLeftByMouse, hudNumber, hudScore, decodedPicture, scoreSome, wideBullet,
+  endText, expectEndText, findBullet, emulate, centreOf, measureLayout };
+if (require.main === module) main();

@@ -2,8 +2,9 @@
 // go at game over, so that the mouse reaches "Play again". A case of page_test.js
 // (listed in page_cases.txt); the helpers are page_test.js's.
 'use strict';
+const { fail, plainBmp, siteWith, wideBullet, scoreSome } = require('./page_test.js');
 
-module.exports = ({ fail, plainBmp, siteWith, wideBullet, scoreSome }) => ({
+const cases = {
   async game_over_lets_go_of_the_pointer(s) {
     s.site = siteWith(s.site, s.scratch, { 'ship.bmp': plainBmp(600, 29, 0xff), 'bullet1.bmp': wideBullet() });
     await s.page.goto(s.url);
@@ -20,4 +21,6 @@ module.exports = ({ fail, plainBmp, siteWith, wideBullet, scoreSome }) => ({
     if (held) fail('after game over the pointer is still locked to #' + held);
     await s.expectNoConsoleErrors();
   },
-});
+};
+
+module.exports = { cases };

@@ -4,6 +4,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { fail } = require('./page_test.js');
 
 // Before the policy (a <meta> applies only to what comes after it): notes every
 // refusal, and tries eval once the page is read, when the policy holds.
@@ -14,7 +15,8 @@ const WATCH = '<script>window.refusals = [];' +
 // After the policy, as an attacker's injection would stand.
 const UNLISTED = '<script>window.unlistedRan = true;</script>';
 
-module.exports = ({ fail }) => ({
+
+const cases = {
   async policy_holds(s) {
     const copy = path.join(s.scratch, 'site');
     fs.cpSync(s.site, copy, { recursive: true });
@@ -44,4 +46,6 @@ module.exports = ({ fail }) => ({
     if (inline.length !== 1) fail('the policy refused ' + inline.length + ' inline scripts, not the one unlisted');
     if (others.length) fail('the policy refused some of the page\'s own: ' + others.join(', '));
   },
-});
+};
+
+module.exports = { cases };

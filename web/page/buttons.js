@@ -10,7 +10,6 @@
 'use strict';
 const pageButtons = (() => {
   const input = window.quarvixInput;
-  const canvas = document.getElementById('screen');
 
   function holdingButton(id, control) {
     const button = document.getElementById(id);
@@ -65,7 +64,8 @@ const pageButtons = (() => {
         document.exitFullscreen();
       } else {
         document.documentElement.requestFullscreen().then(() => {
-          canvas.focus();
+          // Looked up now: the display may have put a fresh canvas in its place.
+          document.getElementById('screen').focus();
           turnPhone();
         }, () => {});
       }

@@ -2,12 +2,11 @@
 // mouse motion steers as on the desktop; the end of a run lets it go, so that the
 // mouse reaches "Play again". Browsers may refuse the lock (Firefox does in some
 // states; some by promise, some by event): the mouse then steers by its unlocked
-// motion.
+// motion. The canvas is looked up each time, and its clicks heard on the stage
+// around it: the display may put a fresh canvas in its place.
 'use strict';
 const pointerLock = (() => {
-  const canvas = document.getElementById('screen');
-
-  function lock() {
+  function lock(canvas) {
     try {
       const asked = canvas.requestPointerLock();
       if (asked && typeof asked.catch === 'function') asked.catch(() => {});
@@ -16,8 +15,11 @@ const pointerLock = (() => {
     }
   }
 
-  canvas.addEventListener('click', () => {
-    if (pageStatus.now() === PageState.RUNNING && !document.pointerLockElement) lock();
+  document.getElementById('stage').addEventListener('click', (event) => {
+    const canvas = document.getElementById('screen');
+    if (event.target === canvas && pageStatus.now() === PageState.RUNNING && !document.pointerLockElement) {
+      lock(canvas);
+    }
   });
 
   return Object.freeze({
