@@ -2,7 +2,7 @@
 // only where touch is the input. Cases of page_test.js (listed in page_cases.txt);
 // the helpers are page_test.js's.
 'use strict';
-const { fail, sleep, findPicture, isPlayFrame, emulate, measureLayout, sitePicture, decodeBmp } = require('./page_test.js');
+const { fail, sleep, findBullet, isPlayFrame, emulate, measureLayout } = require('./page_test.js');
 
 // Whether the pad is shown: its label and its shade.
 const padShown = (s) => s.page.evaluate(() => {
@@ -24,17 +24,11 @@ const cases = {
     const second = await s.page.touchscreen.touchStart(at.x + 60, at.y);
     await sleep(200);
     await first.end();
-    const ship = await s.ship();
-    if (!ship) fail('no ship on the display');
-    const bullet = decodeBmp(sitePicture(s.site, 'bullet1.bmp'));
-    // A bullet fired before the lift has risen 8 pixels a pass since, past this
-    // band right above the ship within 0.45 s; shots come every 0.4 s.
-    const fresh = (c) => {
-      const b = findPicture(c, bullet, Math.max(0, ship.y - bullet.h - 24));
-      return b !== null && b.y < ship.y;
-    };
-    await sleep(450);
-    await s.waitForCanvas(fresh, 'a new shot after one of two fingers was lifted', 2000);
+    // A bullet rises 8 pixels a pass: 70 passes after the lift, every bullet fired
+    // before it has left the display, and what is on it was fired since.
+    const lifted = await s.page.evaluate(() => quarvixRun.quarvixPasses);
+    await s.page.waitForFunction((n) => quarvixRun.quarvixPasses >= n + 70, { timeout: 10000 }, lifted);
+    await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a shot fired after one of two fingers was lifted', 2000);
     await second.end();
     await s.expectNoConsoleErrors();
   },
@@ -46,6 +40,19 @@ const cases = {
     await s.page.goto(s.url);
     await s.waitForState('running');
     if (await padShown(s)) fail('a mouse user at 360 x 640 is shown the touch pad');
+    // A touch screen beside the mouse: the first touch shows the pad. (Chromium's
+    // touch emulation would make the main pointer coarse, so the touch is made in
+    // the page.)
+    await s.page.evaluate(() => {
+      const pad = document.getElementById('pad');
+      const r = pad.getBoundingClientRect();
+      const finger = new Touch({ identifier: 1, target: pad, clientX: r.x + r.width / 2, clientY: r.y + r.height / 2 });
+      for (const type of ['touchstart', 'touchend']) {
+        pad.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, changedTouches: [finger],
+          touches: type === 'touchstart' ? [finger] : [] }));
+      }
+    });
+    if (!(await padShown(s))) fail('the first touch did not show the pad');
     await emulate(s, 'Pixel 5');
     await s.waitForState('running');
     if (!(await padShown(s))) fail('the phone shows no touch pad');
