@@ -90,6 +90,18 @@ void convertDefault(const Uint8* in, Uint32* out, int count) {
     }
 }
 
+// True when n bytes at a and b are the same: 16 at a time (the title compares its
+// whole frame every pass; the C library's compares byte by byte).
+bool sameBytes(const Uint8* a, const Uint8* b, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        if (wasm_v128_any_true(wasm_v128_xor(wasm_v128_load(a + i), wasm_v128_load(b + i)))) {
+            return false;
+        }
+    }
+    return std::memcmp(a + i, b + i, static_cast<size_t>(n - i)) == 0;
+}
+
 // True when the surface's first w x h pixels are those of the frame on the canvas.
 bool sameAsShown(const SDL_Surface* surface, int w, int h) {
     if (w != shownW || h != shownH) {
@@ -97,11 +109,10 @@ bool sameAsShown(const SDL_Surface* surface, int w, int h) {
     }
     const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
     if (surface->pitch == SHOWN_PITCH && w == SHOWN_PITCH) {
-        return std::memcmp(pixels, shown, static_cast<size_t>(SHOWN_PITCH * h)) == 0;
+        return sameBytes(pixels, shown, SHOWN_PITCH * h);
     }
     for (int y = 0; y < h; ++y) {
-        if (std::memcmp(pixels + y * surface->pitch, shown + y * SHOWN_PITCH,
-                        static_cast<size_t>(w)) != 0) {
+        if (!sameBytes(pixels + y * surface->pitch, shown + y * SHOWN_PITCH, w)) {
             return false;
         }
     }
@@ -110,11 +121,15 @@ bool sameAsShown(const SDL_Surface* surface, int w, int h) {
 
 void keep(const SDL_Surface* surface, int w, int h) {
     const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
+    shownW = w;
+    shownH = h;
+    if (surface->pitch == SHOWN_PITCH && w == SHOWN_PITCH) {
+        std::memcpy(shown, pixels, static_cast<size_t>(SHOWN_PITCH * h));
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         std::memcpy(shown + y * SHOWN_PITCH, pixels + y * surface->pitch, static_cast<size_t>(w));
     }
-    shownW = w;
-    shownH = h;
 }
 
 // The kept frame as RGBA, for a 2D canvas.
