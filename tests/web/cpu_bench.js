@@ -1,5 +1,5 @@
 // What the page costs the machine, measured in one run in headless Chromium:
-//   node cpu_bench.js SITE SCRATCH [SECONDS [BASELINE_SITE]]
+//   node cpu_bench.js SITE SCRATCH [SECONDS [BASELINE_SITE [ROUNDS]]]
 // For each page, a browser of its own; once the page is ready, the CPU time (utime
 // and stime in /proc/PID/stat) of the browser's whole process tree over SECONDS
 // (default 20), as a share of one core. The pages: a static canvas, a bare page that
@@ -8,7 +8,9 @@
 // pass, which the page's display does not draw again: it must cost within
 // QUARVIX_WEB_TITLE_POINTS (default 15: 5 on a quiet machine, and a margin for a busy
 // one) points of a core of the static page's share. With BASELINE_SITE (another
-// build of the site, an earlier version say), its title and play are measured too.
+// build of the site, an earlier version say), its title and play are measured too,
+// and then play of either site by turns for ROUNDS more rounds (default 0), as
+// software GL's figures for play vary by a few points from one browser to the next.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -78,7 +80,8 @@ const WEBGL_PAGE = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><
   'document.body.dataset.ready = "1";\n</script></body></html>';
 
 async function main() {
-  const [site, scratch, secondsArg, baseline] = process.argv.slice(2);
+  const [site, scratch, secondsArg, baseline, roundsArg] = process.argv.slice(2);
+  const rounds = Number(roundsArg || 0);
   const seconds = Number(secondsArg || 20);
   const pointsAllowed = Number(process.env.QUARVIX_WEB_TITLE_POINTS || 15);
   fs.rmSync(scratch, { recursive: true, force: true });
@@ -144,6 +147,18 @@ async function main() {
       try {
         rows.push(['the baseline site, at the title', await atTitle(baselineServer)]);
         rows.push(['the baseline site, in play (space held)', await inPlay(baselineServer)]);
+        const turns = { site: [figures.play], baseline: [rows[rows.length - 1][1]] };
+        for (let i = 0; i < rounds; i++) {
+          turns.site.push(await inPlay(gameServer));
+          turns.baseline.push(await inPlay(baselineServer));
+        }
+        const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+        if (rounds > 0) {
+          rows.push(['the game, in play, mean of ' + turns.site.length + ' by turns (' +
+            turns.site.map((v) => v.toFixed(1)).join(', ') + ')', mean(turns.site)]);
+          rows.push(['the baseline site, in play, mean of ' + turns.baseline.length + ' by turns (' +
+            turns.baseline.map((v) => v.toFixed(1)).join(', ') + ')', mean(turns.baseline)]);
+        }
       } finally {
         baselineServer.close();
       }
