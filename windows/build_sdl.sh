@@ -9,6 +9,7 @@
 # source and options reuses it. No link time goes into SDL.dll: the same source
 # gives the same file.
 #   windows/build_sdl.sh SOURCE_DIR DIR
+# $QUARVIX_WINDOWS_JOBS: parallel jobs.
 # SOURCE_DIR is handed to tools/sdl_source.sh (and may be shared with other builds).
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -43,7 +44,7 @@ log="$dir/build.log"
 (
     cd "$dir/build"
     "$src/configure" --prefix="$dir/prefix" "${options[@]}"
-    make -j"$(nproc)"
+    make -j"${QUARVIX_WINDOWS_JOBS:-$(nproc)}"
     make install
 ) >"$log" 2>&1 || {
     tail -n 40 "$log" >&2

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds one package twice from the same sources, as a stranger checking our claim
+# would, and compares the bytes: the two builds run in two clones at paths of
+# different lengths, and differ in everything a build must not depend on:
+#                       first           second
+#   folder              SCRATCH/a/...   SCRATCH/second-build/.../...
+#   sources' mtimes     checkout time   2004-02-29
+#   clock               the real one    397 days and 5 hours ahead (faketime)
+#   time zone           UTC             Asia/Tokyo
+#   umask               022             002
+#   locale              C               de_DE.UTF-8, made here (else C.UTF-8)
+# The sources are the commit checked out in SOURCE_DIR with its uncommitted changes
+# and new files, so the test sees what the working copy holds. Nothing is shared
+# between the builds but the installed tools: each clone fetches and builds SDL
+# itself. Where the packages differ, diffoscope shows how.
+#   build_twice.sh PACKAGE SOURCE_DIR SCRATCH     PACKAGE: deb, windows or site
+# $QUARVIX_JOBS: the compilers each build runs at once (the two run side by side).
+set -euo pipefail
+package=$1 src=$(cd "$2" && pwd) scratch=$3
+jobs=${QUARVIX_JOBS:-2}
+fail() { echo "FAIL ($package): $*"; exit 1; }
+skip() { echo "SKIP ($package): $*"; exit 77; }
+command -v git >/dev/null || skip "git is not installed"
+command -v faketime >/dev/null || skip "faketime is not installed"
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
+a=$scratch/a/quarvix
+b=$scratch/second-build/a-longer-folder/quarvix-again
+
+# --- the two clones --------------------------------------------------------------
+
+commit=$(git -C "$src" rev-parse HEAD)
+git -C "$src" diff --binary HEAD >"$scratch/uncommitted.patch"
+git -C "$src" ls-files -z --others --exclude-standard >"$scratch/new-files"
+for clone in "$a" "$b"; do
+    git clone -q --shared --no-checkout "$src" "$clone"
+    git -C "$clone" checkout -q --detach "$commit"
+    if [ -s "$scratch/uncommitted.patch" ]; then
+        git -C "$clone" apply --binary "$scratch/uncommitted.patch"
+    fi
+    if [ -s "$scratch/new-files" ]; then
+        tar -C "$src" --null -T "$scratch/new-files" -cf - | tar -C "$clone" -xf -
+    fi
+done
+find "$b" -path "$b/.git" -prune -o -exec touch -h -d '2004-02-29 12:00:00 UTC' {} +
+changes=$( (git -C "$src" diff --stat HEAD | tail -n 1; tr -cd '\0' <"$scratch/new-files" | wc -c) |
+    paste -sd ' ')
+
+# A locale that sorts otherwise than C does, made into the scratch folder from the
+# installed locale sources, so the machine's own set-up is not touched.
+locpath=
+locale=C.UTF-8
+if localedef -i de_DE -f UTF-8 "$scratch/locale/de_DE.UTF-8" >/dev/null 2>&1; then
+    locpath=$scratch/locale
+    locale=de_DE.UTF-8
+fi
+
+# --- the builds ------------------------------------------------------------------
+
+# Builds the package in CLONE, leaving it (a file, or the site's folder) as
+# CLONE/out/PACKAGE.
+build() {
+    local clone=$1
+    case $package in
+        deb)
+            cp "$(DEB_BUILD_OPTIONS=parallel=$jobs "$clone/packaging/deb" "$clone/build/deb")" \
+                "$clone/out/deb"
+            ;;
+        windows)
+            cp "$(QUARVIX_WINDOWS_JOBS=$jobs "$clone/packaging/windows" "$clone/build/zip")" \
+                "$clone/out/windows"
+            ;;
+        site)
+            QUARVIX_WEB_JOBS=$jobs "$clone/web/build" "$clone/out/site"
+            ;;
+        *) fail "unknown package" ;;
+    esac
+}
+
+export -f build fail
+export package jobs
+first() {
+    umask 022
+    TZ=UTC LC_ALL=C bash -c 'build "$1"' first "$a"
+}
+second() {
+    umask 002
+    env TZ=Asia/Tokyo LC_ALL=$locale ${locpath:+LOCPATH=$locpath} NO_FAKE_STAT=1 \
+        faketime -m -f '+397d 5h' bash -c 'build "$1"' second "$b"
+}
+
+mkdir -p "$a/out" "$b/out"
+TIMEFORMAT='%R %U %S'
+{ time {
+    first >"$scratch/first.log" 2>&1 &
+    firstPid=$!
+    second >"$scratch/second.log" 2>&1 &
+    secondPid=$!
+    firstStatus=0 secondStatus=0
+    wait "$firstPid" || firstStatus=$?
+    wait "$secondPid" || secondStatus=$?
+}; } 2>"$scratch/cost"
+for side in first second; do
+    status=${side}Status
+    if [ "${!status}" -ne 0 ]; then
+        tail -n 40 "$scratch/$side.log"
+        fail "the $side build failed, status ${!status} (all of it in $scratch/$side.log)"
+    fi
+done
+read -r wall user system <"$scratch/cost"
+cost="two builds side by side in $wall s, $(awk "BEGIN { print $user + $system }") s of CPU"
+
+# --- the bytes -------------------------------------------------------------------
+
+# Every file of either package, by its name inside it.
+listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
+differing=()
+one=$a/out/$package other=$b/out/$package
+if [ -d "$one" ]; then
+    listing "$one" >"$scratch/first.files"
+    listing "$other" >"$scratch/second.files"
+    if ! diff "$scratch/first.files" "$scratch/second.files" >"$scratch/files.diff"; then
+        cat "$scratch/files.diff"
+        fail "the two builds made other files"
+    fi
+    while read -r f; do
+        cmp -s "$one/$f" "$other/$f" || differing+=("/${f#./}")
+    done <"$scratch/first.files"
+    count="$(wc -l <"$scratch/first.files") files"
+else
+    cmp -s "$one" "$other" || differing+=("")
+    count="$(stat -c %s "$one") bytes"
+fi
+if [ ${#differing[@]} -gt 0 ]; then
+    for f in "${differing[@]}"; do
+        echo "--- the builds differ${f:+ in ${f#/}}:"
+        if command -v diffoscope >/dev/null; then
+            timeout 600 diffoscope --no-progress --max-text-report-size 200000 \
+                --text - "$one$f" "$other$f" || true
+        else
+            echo "(diffoscope is not installed: only the first differing bytes)"
+            cmp -l "$one$f" "$other$f" | head -n 20 || true
+        fi
+    done
+    fail "built twice from $commit, the $package is not the same byte for byte ($cost)"
+fi
+echo "ok: built twice from $commit (uncommitted: $changes), the $package is the same byte for byte ($count; $cost)"
