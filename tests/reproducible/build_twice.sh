@@ -5,7 +5,7 @@
 #                       first           second
 #   folder              SCRATCH/a/...   SCRATCH/second-build/.../...
 #   sources' mtimes     checkout time   2004-02-29
-#   clock               the real one    397 days and 5 hours ahead (faketime)
+#   clock               the real one    397 days ahead (faketime)
 #   time zone           UTC             Asia/Tokyo
 #   umask               022             002
 #   locale              C               de_DE.UTF-8, made here (else C.UTF-8)
@@ -45,8 +45,9 @@ for clone in "$a" "$b"; do
     fi
 done
 find "$b" -path "$b/.git" -prune -o -exec touch -h -d '2004-02-29 12:00:00 UTC' {} +
-changes=$( (git -C "$src" diff --stat HEAD | tail -n 1; tr -cd '\0' <"$scratch/new-files" | wc -c) |
-    paste -sd ' ')
+changed=$(git -C "$src" diff --name-only HEAD | wc -l)
+added=$(tr -cd '\0' <"$scratch/new-files" | wc -c)
+changes="$changed changed and $added new files not committed"
 
 # A locale that sorts otherwise than C does, made into the scratch folder from the
 # installed locale sources, so the machine's own set-up is not touched.
@@ -59,36 +60,43 @@ fi
 
 # --- the builds ------------------------------------------------------------------
 
-# Builds the package in CLONE, leaving it (a file, or the site's folder) as
-# CLONE/out/PACKAGE.
-build() {
-    local clone=$1
+# SDL's source package, fetched and unpacked into CLONE for the builds that need it.
+# Not under faketime: dpkg-source's utime(NULL) fails there ("Invalid argument", a
+# fault of Debian 12's libfaketime). The unpacking dates the source's files by the
+# real clock, as any unpacking does; the builds must not care.
+fetch() {
     case $package in
-        deb)
-            cp "$(DEB_BUILD_OPTIONS=parallel=$jobs "$clone/packaging/deb" "$clone/build/deb")" \
-                "$clone/out/deb"
-            ;;
-        windows)
-            cp "$(QUARVIX_WINDOWS_JOBS=$jobs "$clone/packaging/windows" "$clone/build/zip")" \
-                "$clone/out/windows"
-            ;;
-        site)
-            QUARVIX_WEB_JOBS=$jobs "$clone/web/build" "$clone/out/site"
-            ;;
-        *) fail "unknown package" ;;
+        windows | site) "$1/tools/sdl_source.sh" "$1/build/sdl-source" ;;
     esac
 }
 
-export -f build fail
+# Builds the package in CLONE, leaving it (a file, or the site's folder) as
+# CLONE/out/PACKAGE. The package scripts print the made file's path last.
+build() {
+    local clone=$1 made
+    export QUARVIX_SDL_SOURCE=$clone/build/sdl-source
+    case $package in
+        deb) made=$(DEB_BUILD_OPTIONS=parallel=$jobs "$clone/packaging/deb" "$clone/build/deb") ;;
+        windows) made=$(QUARVIX_WINDOWS_JOBS=$jobs "$clone/packaging/windows" "$clone/build/zip") ;;
+        site) QUARVIX_WEB_JOBS=$jobs "$clone/web/build" "$clone/out/site"; return ;;
+        *) fail "unknown package" ;;
+    esac
+    echo "$made"
+    cp "$(tail -n 1 <<<"$made")" "$clone/out/$package"
+}
+
+export -f fetch build fail
 export package jobs
 first() {
     umask 022
-    TZ=UTC LC_ALL=C bash -c 'build "$1"' first "$a"
+    export TZ=UTC LC_ALL=C
+    fetch "$a" && build "$a"
 }
 second() {
     umask 002
-    env TZ=Asia/Tokyo LC_ALL=$locale ${locpath:+LOCPATH=$locpath} NO_FAKE_STAT=1 \
-        faketime -m -f '+397d 5h' bash -c 'build "$1"' second "$b"
+    export TZ=Asia/Tokyo LC_ALL=$locale
+    [ -z "$locpath" ] || export LOCPATH=$locpath
+    fetch "$b" && NO_FAKE_STAT=1 faketime -m -f +397d bash -c 'build "$1"' second "$b"
 }
 
 mkdir -p "$a/out" "$b/out"
@@ -146,4 +154,4 @@ if [ ${#differing[@]} -gt 0 ]; then
     done
     fail "built twice from $commit, the $package is not the same byte for byte ($cost)"
 fi
-echo "ok: built twice from $commit (uncommitted: $changes), the $package is the same byte for byte ($count; $cost)"
+echo "ok: built twice from $commit ($changes), the $package is the same byte for byte ($count; $cost)"
