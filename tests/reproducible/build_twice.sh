@@ -14,7 +14,7 @@
 # between the builds but the installed tools: each clone fetches and builds SDL
 # itself. Where the packages differ, diffoscope shows how.
 #   build_twice.sh PACKAGE SOURCE_DIR SCRATCH     PACKAGE: deb, windows or site
-# $QUARVIX_JOBS: the compilers each build runs at once (the two run side by side).
+# $QUARVIX_JOBS: the compilers each build runs at once.
 set -euo pipefail
 package=$1 src=$(cd "$2" && pwd) scratch=$3
 jobs=${QUARVIX_JOBS:-2}
@@ -85,40 +85,38 @@ build() {
     cp "$(tail -n 1 <<<"$made")" "$clone/out/$package"
 }
 
-export -f fetch build fail
+# Runs the steps named (fetch, build) in CLONE, in a shell of their own that any
+# error stops.
+steps() { bash -c 'set -euo pipefail; for step in "${@:2}"; do "$step" "$1"; done' steps "$@"; }
+export -f fetch build steps fail
 export package jobs
-first() {
+first() (
     umask 022
     export TZ=UTC LC_ALL=C
-    fetch "$a" && build "$a"
-}
-second() {
+    steps "$a" fetch build
+)
+second() (
     umask 002
     export TZ=Asia/Tokyo LC_ALL=$locale
     [ -z "$locpath" ] || export LOCPATH=$locpath
-    fetch "$b" && NO_FAKE_STAT=1 faketime -m -f +397d bash -c 'build "$1"' second "$b"
-}
+    steps "$b" fetch && NO_FAKE_STAT=1 faketime -m -f +397d bash -c 'steps "$1" build' second "$b"
+)
 
+# One after the other: the files a build writes are dated by the real clock, which
+# faketime doesn't change, so a package dated by its build differs only if the two
+# builds end apart.
 mkdir -p "$a/out" "$b/out"
 TIMEFORMAT='%R %U %S'
-{ time {
-    first >"$scratch/first.log" 2>&1 &
-    firstPid=$!
-    second >"$scratch/second.log" 2>&1 &
-    secondPid=$!
-    firstStatus=0 secondStatus=0
-    wait "$firstPid" || firstStatus=$?
-    wait "$secondPid" || secondStatus=$?
-}; } 2>"$scratch/cost"
 for side in first second; do
-    status=${side}Status
-    if [ "${!status}" -ne 0 ]; then
+    status=0
+    { time "$side" >"$scratch/$side.log" 2>&1; } 2>>"$scratch/cost" || status=$?
+    if [ "$status" -ne 0 ]; then
         tail -n 40 "$scratch/$side.log"
-        fail "the $side build failed, status ${!status} (all of it in $scratch/$side.log)"
+        fail "the $side build failed, status $status (all of it in $scratch/$side.log)"
     fi
 done
-read -r wall user system <"$scratch/cost"
-cost="two builds side by side in $wall s, $(awk "BEGIN { print $user + $system }") s of CPU"
+cost=$(awk '{ wall += $1; cpu += $2 + $3 }
+    END { printf "two builds in %.0f s, %.0f s of CPU", wall, cpu }' "$scratch/cost")
 
 # --- the bytes -------------------------------------------------------------------
 
@@ -141,12 +139,31 @@ else
     cmp -s "$one" "$other" || differing+=("")
     count="$(stat -c %s "$one") bytes"
 fi
+# diffoscope shows a program's differences as its disassembly, where a folder's name
+# hides among the instructions: the programs' strings that differ come first.
+differentStrings() {
+    local one=$1 other=$2 f
+    mkdir -p "$scratch/unzipped/one" "$scratch/unzipped/other"
+    unzip -q -o -d "$scratch/unzipped/one" "$one"
+    unzip -q -o -d "$scratch/unzipped/other" "$other"
+    for f in "$scratch"/unzipped/one/*.exe "$scratch"/unzipped/one/*.dll; do
+        f=${f##*/}
+        cmp -s "$scratch/unzipped/one/$f" "$scratch/unzipped/other/$f" && continue
+        echo "--- strings that differ in $f:"
+        diff <(strings -a -n 6 "$scratch/unzipped/one/$f") \
+            <(strings -a -n 6 "$scratch/unzipped/other/$f") | head -n 20 || true
+    done
+}
 if [ ${#differing[@]} -gt 0 ]; then
     for f in "${differing[@]}"; do
         echo "--- the builds differ${f:+ in ${f#/}}:"
+        [ "$package" != windows ] || differentStrings "$one" "$other"
         if command -v diffoscope >/dev/null; then
-            timeout 600 diffoscope --no-progress --max-text-report-size 200000 \
-                --text - "$one$f" "$other$f" || true
+            report=$scratch/diffoscope${f//\//_}.txt
+            timeout 600 diffoscope --no-progress --text "$report" "$one$f" "$other$f" \
+                >/dev/null 2>&1 || true
+            head -c 60000 "$report"
+            echo "(diffoscope's whole report: $report)"
         else
             echo "(diffoscope is not installed: only the first differing bytes)"
             cmp -l "$one$f" "$other$f" | head -n 20 || true
@@ -154,4 +171,5 @@ if [ ${#differing[@]} -gt 0 ]; then
     done
     fail "built twice from $commit, the $package is not the same byte for byte ($cost)"
 fi
+rm -rf "$a" "$b"
 echo "ok: built twice from $commit ($changes), the $package is the same byte for byte ($count; $cost)"
