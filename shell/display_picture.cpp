@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 
 namespace {
 

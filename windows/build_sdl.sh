@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds SDL.dll for 64-bit Windows with MinGW-w64 from Debian's source package of
-# classic SDL 1.2 (tools/sdl_source.sh), and installs it into DIR/prefix. Only what
+# classic SDL 1.2 (tools/setup/sdl_source.sh), and installs it into DIR/prefix. Only what
 # the game and its replay driver use: video (the windib and directx drivers, and the
 # dummy driver for headless runs), events, timers and files; no audio, joystick,
 # CD-ROM or OpenGL. DIR/stamp records what was built (the source package and the
@@ -9,7 +9,7 @@
 # source and options reuses it. No link time and no folder of the build goes into
 # SDL.dll: the same source gives the same file wherever it is built.
 #   windows/build_sdl.sh SOURCE_DIR DIR
-# SOURCE_DIR is handed to tools/sdl_source.sh (and may be shared with other builds).
+# SOURCE_DIR is handed to tools/setup/sdl_source.sh (and may be shared with other builds).
 # $QUARVIX_WINDOWS_JOBS: parallel jobs.
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -17,7 +17,7 @@ if [ $# -ne 2 ]; then
     exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
-src=$("$root/tools/sdl_source.sh" "$1")
+src=$("$root/tools/setup/sdl_source.sh" "$1")
 version=$(cat "$1/version")
 mkdir -p "$2"
 dir="$(cd "$2" && pwd)"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 #include "shell/shell_public.h"
 #include "tests/support/test_display.h"
 

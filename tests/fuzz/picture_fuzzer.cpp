@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "shell/checked_bmp.h"
 #include "shell/display_picture.h"
+#include "shell/picture_check/checked_bmp.h"
 #include "shell/shell_public.h"
 
 namespace {

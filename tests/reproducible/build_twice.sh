@@ -66,7 +66,7 @@ fi
 # real clock, as any unpacking does; the builds must not care.
 fetch() {
     case $package in
-        windows | site) "$1/tools/sdl_source.sh" "$1/build/sdl-source" ;;
+        windows | site) "$1/tools/setup/sdl_source.sh" "$1/build/sdl-source" ;;
     esac
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 #include "tests/hostile/hostile_cases.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 #include "tests/hostile/hostile_cases.h"
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/temp_file.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 #include "tests/hostile/hostile_cases.h"
 #include "tests/support/test_display.h"
 

@@ -11,7 +11,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { launchChromium, serve } = require('./chromium');
-const { readSite } = require('../../web/site.js');
+const { readSite } = require('../../web/site_build/site.js');
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);

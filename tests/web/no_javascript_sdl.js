@@ -3,7 +3,7 @@
 // show as a JavaScript function named _SDL_..., and its state as SDL.surfaces.
 //   node no_javascript_sdl.js SITE
 'use strict';
-const { readSite } = require('../../web/site.js');
+const { readSite } = require('../../web/site_build/site.js');
 
 const script = readSite(process.argv[2]).engine.js.toString('utf8');
 const found = [...new Set(script.match(/function _SDL_\w+|\bSDL\.surfaces\b/g) || [])];

@@ -13,7 +13,7 @@ const { launchChromium, serve } = require('./chromium');
 const { launchFirefox } = require('./firefox');
 const { launchWebKit, errorRecorder } = require('./webkit');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
-const { makeSite, readSite } = require('../../web/site.js');
+const { makeSite, readSite } = require('../../web/site_build/site.js');
 const { plainServer } = require('./network');
 
 // The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no

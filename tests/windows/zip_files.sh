@@ -8,7 +8,7 @@
 #               the source package SDL.dll was built from, by the version in that
 #               source's own Debian changelog
 # Usage: zip_files.sh CASE ZIP SOURCE_DIR SDL_SOURCE SCRATCH
-# SDL_SOURCE is the folder tools/sdl_source.sh unpacked SDL's source into for the build.
+# SDL_SOURCE is the folder tools/setup/sdl_source.sh unpacked SDL's source into for the build.
 set -euo pipefail
 case=$1 zip=$(realpath "$2") src=$3 sdlSource=$4 scratch=$5
 fail() { echo "FAIL ($case): $*"; exit 1; }
@@ -47,7 +47,7 @@ case $case in
             left=$(grep -o '@[A-Z_]*@' "$scratch/$f" | sort -u | paste -sd ' ' || true)
             [ -z "$left" ] || fail "$f still holds $left"
         done
-        tree=$("$src/tools/sdl_source.sh" "$sdlSource")
+        tree=$("$src/tools/setup/sdl_source.sh" "$sdlSource")
         version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
         # Upstream's version: without an epoch, Debian's revision, or a repack suffix.
         upstream=${version#*:}

@@ -12,7 +12,7 @@
 #include "shell/shell_public.h"
 #include "tests/bench/bench_scene.h"
 #include "tests/support/fake_platform.h"
-#include "web/page_display.h"
+#include "web/port/page_display.h"
 
 namespace {
 

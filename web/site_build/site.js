@@ -11,9 +11,9 @@
 //                         the package and version it was built from on its first line
 //   quarvix.webmanifest   the web app manifest, and its icons icon-SIZE.png
 // Run by web/build:
-//   node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE
+//   node web/site_build/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE
 // ENGINE_DIR holds quarvix.js and quarvix.wasm, IMAGES_DIR the BMP pictures, ICON_DIR
-// the icons icon-SIZE.png that tools/icon made, SDL_SOURCE the unpacked SDL source
+// the icons icon-SIZE.png that tools/art/icon made, SDL_SOURCE the unpacked SDL source
 // package and SDL_PACKAGE its name and version ("libsdl1.2 1.2.15+dfsg2-8"). The page tests require this file to
 // make changed versions of a site the same way.
 'use strict';
@@ -83,7 +83,7 @@ function readPack(bytes) {
   return readTar(zlib.gunzipSync(bytes));
 }
 
-// ---- PNG: tools/icon writes stored (uncompressed) blocks; the site compresses them ----
+// ---- PNG: tools/art/icon writes stored (uncompressed) blocks; the site compresses them ----
 
 function crc32(bytes) {
   let c = ~0;
@@ -154,11 +154,11 @@ function minifyStyle(css) {
 
 // index.html with each local style sheet and script written into it, smaller, and a
 // preload of the pack, so the page is one request and the pack starts at once.
-function inlinePage(webDir, packUrl, sdlPackage) {
-  let html = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
+function inlinePage(pageDir, packUrl, sdlPackage) {
+  let html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const local = (href) => {
     if (/^[a-z]+:|^\/\//i.test(href)) return null;
-    return fs.readFileSync(path.join(webDir, href), 'utf8');
+    return fs.readFileSync(path.join(pageDir, href), 'utf8');
   };
   html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (tag, href) => {
     const css = local(href);
@@ -178,18 +178,20 @@ function inlinePage(webDir, packUrl, sdlPackage) {
 
 const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
 
-// Writes the whole site into out: engine {js, wasm} bytes, images
-// [name, bytes] pairs, icons {size: png bytes}, sdl {package: its name and version,
-// copying, copyright: bytes}. Returns {version, files}. Other files in out are left
+// Writes the whole site into out, from the page and the service worker under webDir
+// (web/page, web/service_worker): engine {js, wasm} bytes, images [name, bytes] pairs,
+// icons {size: png bytes}, sdl {package: its name and version, copying, copyright:
+// bytes}. Returns {version, files}. Other files in out are left
 // alone (out may be a folder of the host's own).
 function makeSite({ webDir, out, engine, images, icons, sdl }) {
   const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
     ...images.map(([name, bytes]) => ['images/' + name, bytes])]);
   const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
+  const pageDir = path.join(webDir, 'page');
   const files = new Map([
-    ['index.html', Buffer.from(inlinePage(webDir, packUrl, sdl.package))],
+    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, sdl.package))],
     [PACK, pack],
-    ['quarvix.webmanifest', fs.readFileSync(path.join(webDir, 'quarvix.webmanifest'))],
+    ['quarvix.webmanifest', fs.readFileSync(path.join(pageDir, 'quarvix.webmanifest'))],
   ]);
   for (const size of ICON_SIZES) files.set('icon-' + size + '.png', compressPng(icons[size]));
   files.set('sdl-COPYING.txt', sdl.copying);
@@ -198,9 +200,9 @@ function makeSite({ webDir, out, engine, images, icons, sdl }) {
   const kept = {};
   for (const [name, bytes] of files) kept[name === PACK ? packUrl : name] = sha256(bytes);
   const version = sha256(JSON.stringify(kept)).slice(0, 16);
-  const template = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  const template = fs.readFileSync(path.join(webDir, 'service_worker', 'sw.js'), 'utf8');
   const marker = 'const SITE = null;';
-  if (!template.includes(marker)) throw new Error('web/sw.js lacks the line "' + marker + '"');
+  if (!template.includes(marker)) throw new Error('web/service_worker/sw.js lacks the line "' + marker + '"');
   files.set('sw.js', Buffer.from(template.replace(marker,
     'const SITE = ' + JSON.stringify({ version, files: kept }) + ';')));
 
@@ -232,14 +234,14 @@ module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
 if (require.main === module) {
   const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
   if (!sdlPackage) {
-    console.error('usage: node web/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE');
+    console.error('usage: node web/site_build/site.js OUT ENGINE_DIR IMAGES_DIR ICON_DIR SDL_SOURCE SDL_PACKAGE');
     process.exit(2);
   }
   const images = fs.readdirSync(imagesDir).filter((f) => f.endsWith('.bmp')).sort()
     .map((f) => [f, fs.readFileSync(path.join(imagesDir, f))]);
   const icons = {};
   for (const size of ICON_SIZES) icons[size] = fs.readFileSync(path.join(iconDir, 'icon-' + size + '.png'));
-  const { version } = makeSite({ webDir: __dirname, out,
+  const { version } = makeSite({ webDir: path.join(__dirname, '..'), out,
     engine: { js: fs.readFileSync(path.join(engineDir, 'quarvix.js')),
       wasm: fs.readFileSync(path.join(engineDir, 'quarvix.wasm')) },
     images, icons,

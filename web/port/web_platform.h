@@ -1,6 +1,6 @@
 // The platform table as the browser answers it, and what the page's loop needs of it.
-#ifndef QUARVIX_WEB_WEB_PLATFORM_H
-#define QUARVIX_WEB_WEB_PLATFORM_H
+#ifndef QUARVIX_WEB_PORT_WEB_PLATFORM_H
+#define QUARVIX_WEB_PORT_WEB_PLATFORM_H
 
 #include "shell/platform.h"
 
@@ -9,7 +9,7 @@
 // records its length (a page may not block), and the flip onto the canvas.
 Platform webPlatform();
 
-// Reads the page's input (web/input.js) once, for the pass about to run: held keys
+// Reads the page's input (web/page/input.js) once, for the pass about to run: held keys
 // and button (a press since the last read counts as held), the relative motion
 // since the last read added to what the game has not read yet, and the key-down
 // edges of Escape and F5, which pollEvent then hands out as SDL_KEYDOWN events.

@@ -1,14 +1,14 @@
-// The browser's answers to the platform table: the page's input (web/input.js) read
+// The browser's answers to the platform table: the page's input (web/page/input.js) read
 // once a pass, the game's own clock, and SDL's 8-bit display shown on the canvas.
-#include "web/web_platform.h"
+#include "web/port/web_platform.h"
 
 #include <emscripten.h>
 
-#include "web/page_display.h"
+#include "web/port/page_display.h"
 
 namespace {
 
-// The controls in the order web/input.js reports them, and the key each stands for
+// The controls in the order web/page/input.js reports them, and the key each stands for
 // (the button is the mouse's left one, not a key).
 constexpr int CONTROL_COUNT = 8;
 constexpr int BUTTON_CONTROL = 7;

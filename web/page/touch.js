@@ -2,7 +2,7 @@
 // it or on the pad holds the fire button (which also leaves the title) and steers
 // by its motion, as the mouse does on the desktop; the bar's buttons hold space
 // (Fire / Start), F5 (Screenshot) and Escape (Quit) while pressed, by finger or
-// mouse. Everything goes through window.quarvixInput (web/input.js, loaded
+// mouse. Everything goes through window.quarvixInput (web/page/input.js, loaded
 // before this), which latches presses too short for the game's pass to see and
 // keeps the fractions of a pixel of motion.
 'use strict';

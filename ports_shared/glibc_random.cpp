@@ -1,7 +1,8 @@
-// rand() and srand() as glibc has them, for the browser builds: the additive
-// feedback generator of random_r (TYPE_3: 31 words, taps 3 and 31), seeded with 1
-// when never seeded. The game never seeds it, so its sky and its launches follow
-// this sequence on the desktop; the browser's C library has another.
+// rand() and srand() as glibc has them, for the builds whose C library has another
+// generator (the browser's and Windows'): the additive feedback generator of
+// random_r (TYPE_3: 31 words, taps 3 and 31), seeded with 1 when never seeded. The
+// game never seeds it, so its sky and its launches follow this sequence on the
+// desktop, and with this file in every other build too.
 #include <cstdlib>
 
 namespace {

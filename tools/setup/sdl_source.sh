@@ -4,13 +4,13 @@
 # platform (the browser, Windows). apt fetches and checks it as usual, but from a
 # private state under DIR, with deb-src entries made from this machine's own apt
 # sources: the system's apt set-up is not touched and no root is needed.
-#   tools/sdl_source.sh DIR
+#   tools/setup/sdl_source.sh DIR
 # Prints the unpacked source directory. DIR/version holds the package's name and
 # version ("libsdl1.2 1.2.15+dfsg2-8"). A second call reuses what the first left;
 # calls at the same time wait for one another.
 set -euo pipefail
 if [ $# -ne 1 ]; then
-    echo "usage: tools/sdl_source.sh DIR" >&2
+    echo "usage: tools/setup/sdl_source.sh DIR" >&2
     exit 2
 fi
 dir="$1"
@@ -26,7 +26,7 @@ fi
 
 for tool in apt-get dpkg-source; do
     if ! command -v "$tool" >/dev/null; then
-        echo "tools/sdl_source.sh: $tool is missing (package dpkg-dev)" >&2
+        echo "tools/setup/sdl_source.sh: $tool is missing (package dpkg-dev)" >&2
         exit 1
     fi
 done
@@ -44,7 +44,7 @@ for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] && own_lists+=("$f")
 done
 if [ ${#own_lists[@]} -eq 0 ]; then
-    echo "tools/sdl_source.sh: this machine has no apt sources to take deb-src entries from" >&2
+    echo "tools/setup/sdl_source.sh: this machine has no apt sources to take deb-src entries from" >&2
     exit 1
 fi
 for f in "${own_lists[@]}"; do
@@ -66,7 +66,7 @@ opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt
     -o "APT::Sandbox::User=$(id -un)" -q)
 apt-get "${opts[@]}" update >"$dir/apt-update.log" 2>&1 || {
     cat "$dir/apt-update.log" >&2
-    echo "tools/sdl_source.sh: apt-get update of the deb-src entries failed" >&2
+    echo "tools/setup/sdl_source.sh: apt-get update of the deb-src entries failed" >&2
     exit 1
 }
 
@@ -75,7 +75,7 @@ rm -rf "$unpack"
 mkdir -p "$unpack"
 (cd "$unpack" && apt-get "${opts[@]}" source libsdl1.2) >"$dir/apt-source.log" 2>&1 || {
     cat "$dir/apt-source.log" >&2
-    echo "tools/sdl_source.sh: apt-get source libsdl1.2 failed" >&2
+    echo "tools/setup/sdl_source.sh: apt-get source libsdl1.2 failed" >&2
     exit 1
 }
 
@@ -83,7 +83,7 @@ dsc=$(ls "$unpack"/libsdl1.2_*.dsc)
 version=$(sed -n 's/^Version: //p' "$dsc")
 src=$(find "$unpack" -mindepth 1 -maxdepth 1 -type d -name 'libsdl1.2-*' | head -n 1)
 if [ -z "$src" ] || [ ! -f "$src/configure" ]; then
-    echo "tools/sdl_source.sh: no unpacked source tree in $unpack" >&2
+    echo "tools/setup/sdl_source.sh: no unpacked source tree in $unpack" >&2
     exit 1
 fi
 echo "libsdl1.2 $version" >"$dir/version"

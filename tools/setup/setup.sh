@@ -2,7 +2,7 @@
 # then configures and builds in build/. Sourced, not run.
 set -euo pipefail
 
-QUARVIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QUARVIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QUARVIX_BUILD="$QUARVIX_ROOT/build"
 
 quarvix_install_packages() {
@@ -47,3 +47,7 @@ QUARVIX_TEST_PACKAGES+=("${QUARVIX_WEB_PACKAGES[@]}")
 # wine32).
 QUARVIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev make zip unzip)
 QUARVIX_TEST_PACKAGES+=("${QUARVIX_WINDOWS_PACKAGES[@]}" wine wine64)
+# The reproducibility tests (tests/reproducible): the second build's clock moved on
+# (faketime), and what differs between two builds shown (diffoscope, its smaller set
+# of tools: the packages' own tools read the rest).
+QUARVIX_TEST_PACKAGES+=(faketime diffoscope-minimal)

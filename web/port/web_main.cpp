@@ -23,7 +23,7 @@
 #include "play/sprite.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
-#include "web/web_platform.h"
+#include "web/port/web_platform.h"
 
 namespace {
 

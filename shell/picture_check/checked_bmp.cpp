@@ -1,6 +1,6 @@
 // Header checks made before SDL is handed a picture file, the reasons a player is
 // told when one fails, and the rewrite of long paletted headers into the short form.
-#include "shell/checked_bmp.h"
+#include "shell/picture_check/checked_bmp.h"
 
 #include <algorithm>
 #include <cerrno>

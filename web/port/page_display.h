@@ -1,6 +1,6 @@
 // The page's canvas: SDL's 8-bit display shown through its palette after each flip.
-#ifndef QUARVIX_WEB_PAGE_DISPLAY_H
-#define QUARVIX_WEB_PAGE_DISPLAY_H
+#ifndef QUARVIX_WEB_PORT_PAGE_DISPLAY_H
+#define QUARVIX_WEB_PORT_PAGE_DISPLAY_H
 
 #include <SDL.h>
 

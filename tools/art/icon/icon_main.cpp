@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/checked_bmp.h"
-#include "tools/icon/png_writer.h"
+#include "shell/picture_check/checked_bmp.h"
+#include "tools/art/icon/png_writer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
    four-byte fill, SDL_memset4, and otherwise uses a Duff's device of single stores;
    the display's clear goes through it. This one is a plain loop, which the compiler
    turns into wasm vector stores, four times fewer. */
-#ifndef QUARVIX_WEB_SDL_FILL_H
-#define QUARVIX_WEB_SDL_FILL_H
+#ifndef QUARVIX_WEB_PORT_SDL_FILL_H
+#define QUARVIX_WEB_PORT_SDL_FILL_H
 
 /* Fills len four-byte words from dst on with val. */
 static inline void quarvixMemset4(void* dst, unsigned int val, unsigned int len) {

@@ -1,4 +1,4 @@
-// The page's canvas as web/page_display.cpp draws on it (an Emscripten JavaScript
+// The page's canvas as web/port/page_display.cpp draws on it (an Emscripten JavaScript
 // library, linked with --js-library). With WebGL 2 the 8-bit frame goes to the GPU as
 // it is, one byte a pixel (four to a texel), and a shader looks each index up in the 256 colours of the
 // palette; without it, the C side makes the frame RGBA and it is put on a 2D canvas.

@@ -3,7 +3,7 @@
 // page itself is asked of the network first and the kept copy answers only when
 // the network can't, so a new version of the site is what the next visit gets;
 // every other file's address carries its version, so the kept one is always right.
-// web/site.js writes the version and each file's SHA-256 below; a new version of
+// web/site_build/site.js writes the version and each file's SHA-256 below; a new version of
 // the site is a new sw.js, which the browser then installs in place of this one.
 // Nothing from other sites is kept, nor anything of this site that is not listed.
 'use strict';

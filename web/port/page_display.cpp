@@ -1,8 +1,8 @@
 // The display of the page: SDL's 8-bit frame shown on the canvas at every flip
-// (web/page_display.js). With WebGL 2 the frame goes to the GPU as it is and the
+// (web/port/page_display.js). With WebGL 2 the frame goes to the GPU as it is and the
 // palette is applied there, so that a flip costs little more than the upload; else
 // it is turned into RGBA here and put on a 2D canvas whole.
-#include "web/page_display.h"
+#include "web/port/page_display.h"
 
 #include <wasm_simd128.h>
 
@@ -11,7 +11,7 @@
 #include "shell/shell_public.h"
 
 extern "C" {
-// web/page_display.js: see there.
+// web/port/page_display.js: see there.
 int quarvixCanvasOpen(int w, int h);
 void quarvixCanvasShowIndexed(const Uint8* pixels, int w, int h, int pitch, const Uint8* palette,
                               int changed);

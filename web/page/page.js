@@ -53,7 +53,7 @@
     again.hidden = false;
   }
 
-  // The pack's address, with its version: web/site.js puts it in a preload link,
+  // The pack's address, with its version: web/site_build/site.js puts it in a preload link,
   // so the browser fetches it while it reads the page.
   function packUrl() {
     const link = document.querySelector('link[rel="preload"][as="fetch"]');
@@ -212,7 +212,7 @@
         canvas.focus();
         site.keep();
       },
-      // Every exit of the game passes here first (see web/web_main.cpp).
+      // Every exit of the game passes here first (see web/port/web_main.cpp).
       quit: (status, toThrow) => {
         run._quarvixExited(status);
         throw toThrow;

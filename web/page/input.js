@@ -1,7 +1,7 @@
 // The page's input as the game reads it: which of its controls are held, by any
 // source (keyboard, mouse, and whatever else calls hold()), the relative motion
 // since the game last read it, and the key-down edges of Escape and F5. The game
-// takes it once a pass (web/web_platform.cpp); nothing here waits for the game.
+// takes it once a pass (web/port/web_platform.cpp); nothing here waits for the game.
 //
 //   quarvixInput.hold(source, control, held)  control: 'left', 'right', 'up', 'down',
 //       'space', 'escape', 'f5' or 'button' (the left mouse button). Held while any

@@ -1,5 +1,5 @@
 // PNG chunks around the pixels as zlib deflates them.
-#include "tools/icon/png_writer.h"
+#include "tools/art/icon/png_writer.h"
 
 #include <zlib.h>
 
