@@ -53,7 +53,8 @@ changes="$changed changed and $added new files not committed"
 # installed locale sources, so the machine's own set-up is not touched.
 locpath=
 locale=C.UTF-8
-if localedef -i de_DE -f UTF-8 "$scratch/locale/de_DE.UTF-8" >/dev/null 2>&1; then
+mkdir "$scratch/locale"
+if localedef -i de_DE -f UTF-8 "$scratch/locale/de_DE.UTF-8" >"$scratch/locale.log" 2>&1; then
     locpath=$scratch/locale
     locale=de_DE.UTF-8
 fi
@@ -172,4 +173,4 @@ if [ ${#differing[@]} -gt 0 ]; then
     fail "built twice from $commit, the $package is not the same byte for byte ($cost)"
 fi
 rm -rf "$a" "$b"
-echo "ok: built twice from $commit ($changes), the $package is the same byte for byte ($count; $cost)"
+echo "ok: built twice from $commit ($changes), the second in $locale, the $package is the same byte for byte ($count; $cost)"
