@@ -6,10 +6,11 @@
 # dummy driver for headless runs), events, timers, files and joysticks (winmm's, for
 # gamepads); no audio, CD-ROM or OpenGL. DIR/stamp records what was built (the source package and the
 # configure options, which DIR/options holds alone); a second call with the same
-# source and options reuses it. No link time goes into SDL.dll: the same source
-# gives the same file.
+# source and options reuses it. No link time and no folder of the build goes into
+# SDL.dll: the same source gives the same file wherever it is built.
 #   windows/build_sdl.sh SOURCE_DIR DIR
 # SOURCE_DIR is handed to tools/setup/sdl_source.sh (and may be shared with other builds).
+# $QUARVIX_WINDOWS_JOBS: parallel jobs.
 set -euo pipefail
 if [ $# -ne 2 ]; then
     echo "usage: windows/build_sdl.sh SOURCE_DIR DIR" >&2
@@ -26,9 +27,14 @@ options=(--host=$host --disable-static --enable-shared --disable-audio
     --disable-cdrom --disable-video-opengl --enable-video-dummy
     LDFLAGS=-Wl,--no-insert-timestamp)
 
+# SDL's own default flags, with the source's and the build's folders named by
+# relative names in what the compiler writes (its asserts name their source files).
+# Apart from the options: SDL-SOURCE.txt shows those, and folders have no place there.
+pathFlags="-ffile-prefix-map=$src=$(basename "$src") -ffile-prefix-map=$dir/build=build"
+
 exec 8>"$dir/.lock"
 flock 8
-stamp="$version ${options[*]}"
+stamp="$version ${options[*]} $pathFlags"
 if [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ] &&
     [ -f "$dir/prefix/bin/SDL.dll" ]; then
     exit 0
@@ -43,8 +49,8 @@ start=$(date +%s)
 log="$dir/build.log"
 (
     cd "$dir/build"
-    "$src/configure" --prefix="$dir/prefix" "${options[@]}"
-    make -j"$(nproc)"
+    "$src/configure" --prefix="$dir/prefix" "${options[@]}" CFLAGS="-g -O2 $pathFlags"
+    make -j"${QUARVIX_WINDOWS_JOBS:-$(nproc)}"
     make install
 ) >"$log" 2>&1 || {
     tail -n 40 "$log" >&2

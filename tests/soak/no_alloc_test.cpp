@@ -84,13 +84,7 @@ class BusiestFrames : public ::testing::Test {
         EXPECT_EQ(activeCount(ship->bullets()), POOL_SIZE);
         EXPECT_EQ(activeCount(enemies), POOL_SIZE);
         EXPECT_EQ(activeCount(explosions), POOL_SIZE);
-        const AllocationCounts before = allocationCounts();
-        const AllocationCounts flipsBefore = heapUseInFlips();
-        runPass();
-        const AllocationCounts inFlip = heapUseInFlips() - flipsBefore;
-        const AllocationCounts used = allocationCounts() - before;
-        return {used.allocations - inFlip.allocations, used.releases - inFlip.releases,
-                used.liveBytes - inFlip.liveBytes};
+        return gameHeapUseInPass();
     }
 
     SoakGame game;

@@ -24,17 +24,6 @@ constexpr int FRAMES_PER_PRESENT = 10;
 constexpr int MOST_TITLE_PASSES = 10;
 constexpr int BACK = 4;  // SDL2's game-controller layout
 
-// What the game did in one pass, the flip's share set apart (see soak_platform.h).
-AllocationCounts gameHeapUseInPass() {
-    const AllocationCounts before = allocationCounts();
-    const AllocationCounts flipsBefore = heapUseInFlips();
-    runPass();
-    const AllocationCounts inFlip = heapUseInFlips() - flipsBefore;
-    const AllocationCounts used = allocationCounts() - before;
-    return {used.allocations - inFlip.allocations, used.releases - inFlip.releases,
-            used.liveBytes - inFlip.liveBytes};
-}
-
 TEST(PadFrames, TouchNoHeap) {
     void* library = quarvixLoadedSdl2();
     if (library == nullptr) {

@@ -1,6 +1,7 @@
 // The soak's use of the one fake platform (see soak_platform.h).
 #include "tests/soak/soak_platform.h"
 
+#include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
 
 namespace soak {
@@ -44,6 +45,16 @@ void presentEvery(int n) {
 
 AllocationCounts heapUseInFlips() {
     return flipHeapUse;
+}
+
+AllocationCounts gameHeapUseInPass() {
+    const AllocationCounts before = allocationCounts();
+    const AllocationCounts flipsBefore = heapUseInFlips();
+    runPass();
+    const AllocationCounts inFlip = heapUseInFlips() - flipsBefore;
+    const AllocationCounts used = allocationCounts() - before;
+    return {used.allocations - inFlip.allocations, used.releases - inFlip.releases,
+            used.liveBytes - inFlip.liveBytes};
 }
 
 bool queueEvent(const SDL_Event& event) {

@@ -36,6 +36,10 @@ void presentEvery(int n);
 // here, since install, for the tests to set apart.
 AllocationCounts heapUseInFlips();
 
+// Runs one main-loop pass and returns what the game allocated and released in it,
+// the flips' share set apart.
+AllocationCounts gameHeapUseInPass();
+
 // Queues an event for the game's next polls. Like SDL's event pump, queuing a key or
 // button event changes the held state at once, and motion adds to the relative
 // motion the next relativeMouse() read returns. False when the queue is full.

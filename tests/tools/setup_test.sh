@@ -56,7 +56,7 @@ out=$(STUB_APT_FAIL=update bash -c \
 rm -f "$STUB_APT_LOG"
 list=$("$setup" --list) || fail "--list failed"
 for purpose in "game:libsdl1.2-dev" "tests:libgtest-dev" "browser:emscripten" \
-    "browser tests:chromium" "Windows:wine" "fuzzing:clang"; do
+    "browser tests:chromium" "Windows:wine" "fuzzing:clang" "reproducibility tests:faketime"; do
     name=${purpose%%:*} pkg=${purpose#*:}
     line=$(grep -A1 "^$name: " <<<"$list") || {
         fail "--list names no $name list: $list"
@@ -68,7 +68,7 @@ done
 [ -z "$(apt_calls)" ] || fail "--list ran apt-get: $(apt_calls)"
 everything=$(grep -v '^    missing:' <<<"$list" | sed 's/^[^:]*: //' | tr '\n' ' ')
 list=$(STUB_INSTALLED="$everything" "$setup" --list)
-[ "$(grep -c '^    missing: none$' <<<"$list")" = 6 ] ||
+[ "$(grep -c '^    missing: none$' <<<"$list")" = 7 ] ||
     fail "with everything installed, --list still tells some missing: $list"
 [ -z "$(apt_calls)" ] || fail "--list ran apt-get: $(apt_calls)"
 

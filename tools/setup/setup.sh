@@ -38,10 +38,16 @@ QUARVIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 dpkg-dev make zip unzip wine wine
 # Fuzzing (tools/fuzz/run): clang, and its runtimes of libFuzzer and the sanitizers.
 QUARVIX_FUZZ_PACKAGES=(clang libclang-rt-14-dev libsdl1.2-compat)
 
+# The reproducibility tests (tests/reproducible): the second build's clock moved on
+# (faketime), and what differs between two builds shown (diffoscope, its smaller set
+# of tools: the packages' own tools read the rest).
+QUARVIX_REPRODUCIBLE_PACKAGES=(faketime diffoscope-minimal)
+
 # Every list above, as "purpose:ARRAY" for --list.
 QUARVIX_PACKAGE_LISTS=("game:QUARVIX_GAME_PACKAGES" "tests:QUARVIX_TEST_PACKAGES"
     "browser:QUARVIX_WEB_PACKAGES" "browser tests:QUARVIX_WEB_TEST_PACKAGES"
-    "Windows:QUARVIX_WINDOWS_PACKAGES" "fuzzing:QUARVIX_FUZZ_PACKAGES")
+    "Windows:QUARVIX_WINDOWS_PACKAGES" "fuzzing:QUARVIX_FUZZ_PACKAGES"
+    "reproducibility tests:QUARVIX_REPRODUCIBLE_PACKAGES")
 
 # ---- The steps ----
 
