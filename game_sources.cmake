@@ -1,6 +1,9 @@
 # The game's own sources, shared by the desktop build and the browser build (web/).
 set(QUARVIX_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/shell/platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/pad_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/picture_check/bmp_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/picture_check/header_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/picture_check/checked_bmp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/display_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/shell_state.cpp

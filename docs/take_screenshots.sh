@@ -18,16 +18,7 @@ rm -rf "$out"
 mkdir -p "$out/run"
 ln -s "$root/images" "$out/run/images"
 
-# Polls a command every 0.05 s until it succeeds; false after about seconds.
-wait_for() {
-    local seconds=$1 i
-    shift
-    for ((i = 0; i < seconds * 20; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$root/tests/support/wait_for.sh"
 
 Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp -noreset 4>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!

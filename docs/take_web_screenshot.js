@@ -1,7 +1,7 @@
-// Remakes the README's pictures of the page: the browser version in Debian's headless
-// Chromium, a few seconds into play (space held, sweeping left and right), at
-// 1024 x 768, or as puppeteer's descriptor of DEVICE shows it (a phone: a finger
-// held on the touch pad and swept, as a player would).
+// Remakes the pictures of the page in docs/browser.md: the browser version in
+// Debian's headless Chromium, a few seconds into play (space held, sweeping left
+// and right), at 1024 x 768, or as puppeteer's descriptor of DEVICE shows it (a
+// phone: a finger held on the touch pad and swept, as a player would).
 //   NODE_PATH=build/tests/web/npm/node_modules node docs/take_web_screenshot.js SITE OUT.png [DEVICE]
 // SITE is what web/build made (./check leaves one in build/tests/web/site); DEVICE a
 // name of puppeteer's KnownDevices, e.g. "Pixel 5" or "Pixel 5 landscape", taken at

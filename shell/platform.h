@@ -1,6 +1,8 @@
 // The game's one window on time, input and presentation.
 // Every clock read, delay, event poll, input snapshot and flip goes through the
 // table below; the shipped game answers with SDL, a test or a replay answers instead.
+// Devices other than the keyboard and the mouse only hold keys here: SDL's answers
+// fold a gamepad into the key states and its Back button into an Escape key-down.
 #ifndef QUARVIX_SHELL_PLATFORM_H
 #define QUARVIX_SHELL_PLATFORM_H
 
@@ -13,6 +15,7 @@ struct Platform {
     Uint8* (*keyState)();                      // held keys indexed by SDLK_*, non-zero while held
     Uint8 (*relativeMouse)(int* dx, int* dy);  // button mask; motion in pixels since last call
     int (*flip)(SDL_Surface* surface);         // shows the finished frame
+    void (*startPads)();                       // opens a pad present at start-up, if any
 };
 
 // The live table. Starts out answered by SDL; tests may replace entries.

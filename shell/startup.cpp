@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "play/play_public.h"
+#include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "shell/title.h"
 
@@ -27,6 +28,9 @@ void startGame() {
     SDL_SetClipRect(screen, nullptr);
     SDL_WM_SetCaption("Quarvix - GFX and Code by Morvash", nullptr);
     SDL_ShowCursor(SDL_DISABLE);
+    // Once the display is up, so that a pad changes nothing before it: no message,
+    // no status, no step moved.
+    platform.startPads();
     gameState = Title;
     loadSplash();
 }

@@ -3,8 +3,8 @@
 # Builds SDL.dll for 64-bit Windows with MinGW-w64 from Debian's source package of
 # classic SDL 1.2 (tools/setup/sdl_source.sh), and installs it into DIR/prefix. Only what
 # the game and its replay driver use: video (the windib and directx drivers, and the
-# dummy driver for headless runs), events, timers and files; no audio, joystick,
-# CD-ROM or OpenGL. DIR/stamp records what was built (the source package and the
+# dummy driver for headless runs), events, timers, files and joysticks (winmm's, for
+# gamepads); no audio, CD-ROM or OpenGL. DIR/stamp records what was built (the source package and the
 # configure options, which DIR/options holds alone); a second call with the same
 # source and options reuses it. No link time goes into SDL.dll: the same source
 # gives the same file.
@@ -21,7 +21,8 @@ version=$(cat "$1/version")
 mkdir -p "$2"
 dir="$(cd "$2" && pwd)"
 host=x86_64-w64-mingw32
-options=(--host=$host --disable-static --enable-shared --disable-audio --disable-joystick
+options=(--host=$host --disable-static --enable-shared --disable-audio
+    --enable-joystick
     --disable-cdrom --disable-video-opengl --enable-video-dummy
     LDFLAGS=-Wl,--no-insert-timestamp)
 

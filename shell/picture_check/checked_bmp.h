@@ -1,8 +1,8 @@
 // Reading a BMP picture file that comes from outside the program.
 // SDL 1.2's own loaders accept some headers that later make a blit read outside
 // the pixel buffer, or that take gigabytes to load; these are refused beforehand.
-#ifndef QUARVIX_SHELL_CHECKED_BMP_H
-#define QUARVIX_SHELL_CHECKED_BMP_H
+#ifndef QUARVIX_SHELL_PICTURE_CHECK_CHECKED_BMP_H
+#define QUARVIX_SHELL_PICTURE_CHECK_CHECKED_BMP_H
 
 #include <SDL.h>
 
@@ -30,8 +30,9 @@ bool bmpHeaderIsWellFormed(const Uint8* header, std::size_t headerBytes, long fi
 SDL_Surface* loadCheckedBmpFromMemory(const Uint8* bytes, std::size_t size,
                                       std::string* why = nullptr);
 
-// Reads the whole file at path with stdio (no SDL file stream, which the browser
-// lacks) and loads it as loadCheckedBmpFromMemory does. Null for a missing,
+// Reads the whole file at path and loads it as loadCheckedBmpFromMemory does. It reads
+// with stdio rather than an SDL file stream, as errno tells a missing file (what a
+// player is most likely to meet) from one that can't be opened. Null for a missing,
 // unreadable, too large or refused file, after a line on stderr: the path and why.
 SDL_Surface* loadCheckedBmp(const char* path);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace {
 void* volatile kept = nullptr;  // keeps the huge block alive past the optimiser
@@ -32,9 +33,11 @@ extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
         void* lost = std::malloc(100);
         std::memset(lost, 1, 100);
     } else if (how == "slow") {
-        // Busy, not asleep: the fuzzer's alarm would cut a sleep short.
+        // Asleep until the time is up, again after each of the fuzzer's alarms, which
+        // cut a sleep short: the limit is waited out without taking a core.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
         while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_until(until);
         }
     } else if (how == "huge") {
         constexpr std::size_t bytes = std::size_t{600} << 20;

@@ -74,4 +74,12 @@ for row in "${cases[@]}"; do
         fail "$fault on $lib on given files: not the file the run stopped at (see $out)"
     fi
 done
+
+# The run's own time limit, without the -timeout=1 above: a picture that takes the
+# shim's 8 s is a finding too. One given file, so that the limit is waited out once.
+QUARVIX_FAULT_ONLY=32x29 run slow-own-limit classic slow 0 classic "$SRC/images/ship.bmp"
+out=$SCRATCH/slow-own-limit
+if [ "$status" = 0 ] || ! grep -q "timeout after" "$out"; then
+    fail "an 8 s picture within the run's own time limit: status $status (see $out)"
+fi
 exit "$failed"

@@ -15,6 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/running_game.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/out"
+scratch_launch_setup "$scratch"
 # The package's build runs QUARVIX_JOBS compilers at once (CTest's PROCESSORS for the
 # test), never more than the machine has cores.
 jobs=${QUARVIX_JOBS:-1}
@@ -81,4 +82,5 @@ stop_game
 [ "$cwd" = "$home/.local/share/quarvix" ] || fail "the game ran in $cwd"
 [ "$(readlink "$home/.local/share/quarvix/images")" = "$(readlink -f "$root/usr/share/games/quarvix/images")" ] ||
     fail "the images link points at $(readlink "$home/.local/share/quarvix/images")"
+launch_dir_untouched || fail "the launcher wrote into its working directory: $(ls -A "$LAUNCH_DIR")"
 echo "deb test passed"

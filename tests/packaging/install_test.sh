@@ -17,20 +17,13 @@ done
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
+source "$src/tests/packaging/scratch_launch.sh"
+scratch_launch_setup "$scratch"
 # Spaces on purpose: every path the launcher handles must survive them.
 prefix="$scratch/prefix with space"
 stage="$scratch/stage dir"
 
-# Polls a command every 0.1 s until it succeeds; false after about seconds.
-wait_for() {
-    local seconds=$1 i
-    shift
-    for ((i = 0; i < seconds * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$src/tests/support/wait_for.sh"
 
 # --- what is installed, and where --------------------------------------------------
 
@@ -135,7 +128,8 @@ if [[ $program_libs == *libasan* ]]; then
 fi
 # exec: game_pid is the game's own, for the clean-up to end it; and without the X
 # server lock, which a game left behind would hold from every other real-window test.
-(cd / && exec env -u XDG_DATA_HOME HOME="$home" "${sanitizer_env[@]}" "$prefix/bin/quarvix" \
+(cd "$LAUNCH_DIR" && exec env -u XDG_DATA_HOME "${LAUNCH_ENV[@]}" HOME="$home" "${sanitizer_env[@]}" \
+    "$prefix/bin/quarvix" \
     >"$scratch/game.out" 2>&1 9>&-) &
 game_pid=$!
 window_shown() { xdotool search --name "^$caption\$" >/dev/null 2>&1; }
@@ -166,12 +160,12 @@ installed_images=$(readlink -f "$prefix/share/quarvix/images")
 # library keeps memory past SDL_Quit that the sanitizer build would call a leak.
 unset DISPLAY
 export SDL_VIDEODRIVER=dummy
-# Runs a launcher with a scratch home; sets out and status.
+# Runs a launcher with the settings given, in the scratch folder; sets out and status.
 run_launcher() {
     local launcher=$1
     shift
     status=0
-    out=$(cd / && env "$@" timeout 10 "$launcher" 2>&1) || status=$?
+    out=$(cd "$LAUNCH_DIR" && env "${LAUNCH_ENV[@]}" "$@" timeout 10 "$launcher" 2>&1) || status=$?
 }
 # Fails unless that run ended with the status and printed what matches the pattern.
 expect_run() {
@@ -185,8 +179,9 @@ expect_run() {
 # empty, so the game itself says its title picture is missing, and which file.
 own="$scratch/own pictures/quarvix"
 mkdir -p "$own/images"
-run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME="$scratch/own pictures" HOME=/nonexistent
+run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME="$scratch/own pictures" HOME="$scratch/no home"
 expect_run 1 "images/splash.bmp: missing*Can't load splash screen image!" "own images directory"
+[ ! -e "$scratch/no home" ] || fail "HOME was used though XDG_DATA_HOME was set"
 if [ ! -d "$own/images" ] || [ -L "$own/images" ]; then fail "own images directory was replaced"; fi
 
 # A link left by an installation that is gone is pointed anew. A video driver that
@@ -205,7 +200,7 @@ echo mine >"$scratch/home2/.local/share/quarvix/images"
 run_launcher "$stage/usr/bin/quarvix" XDG_DATA_HOME=relative/dir HOME="$scratch/home2"
 expect_run 1 "*is in the way*" "file in the way"
 [ "$(cat "$scratch/home2/.local/share/quarvix/images")" = mine ] || fail "file in the way was changed"
-[ ! -e "/relative/dir" ] || fail "relative XDG_DATA_HOME was used"
+launch_dir_untouched || fail "relative XDG_DATA_HOME was used: $(ls -A "$LAUNCH_DIR")"
 
 # Without its pictures the staged installation says so, naming its own staged path.
 mv "$stage/usr/share/quarvix/images" "$stage/usr/share/quarvix/moved"
@@ -213,4 +208,5 @@ run_launcher "$stage/usr/bin/quarvix" HOME="$scratch/home3"
 expect_run 1 "*pictures are missing: $stage/usr/bin/../share/quarvix/images" "missing pictures"
 [ ! -e "$scratch/home3" ] || fail "a data directory was made without pictures"
 
+launch_dir_untouched || fail "a launcher wrote into its working directory: $(ls -A "$LAUNCH_DIR")"
 echo "install test passed"

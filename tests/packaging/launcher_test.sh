@@ -18,6 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/running_game.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
+scratch_launch_setup "$scratch"
 prefix="$scratch/prefix with space"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 launcher="$prefix/bin/quarvix"
@@ -86,8 +87,8 @@ done <<<"$cases"
 expect_refusal() {
     local name=$1 pattern=$2 status=0 out err
     shift 2
-    out=$(cd / && env -u XDG_DATA_HOME -u QUARVIX_SDL SDL_VIDEODRIVER=dummy "$@" \
-        timeout 10 "$launcher" 2>"$scratch/err") || status=$?
+    out=$(cd "$LAUNCH_DIR" && env -u XDG_DATA_HOME -u QUARVIX_SDL "${LAUNCH_ENV[@]}" \
+        SDL_VIDEODRIVER=dummy "$@" timeout 10 "$launcher" 2>"$scratch/err") || status=$?
     err=$(cat "$scratch/err")
     # shellcheck disable=SC2053  # the pattern is a glob on purpose
     if [ "$status" != 1 ] || [ -n "$out" ] || [ "$(wc -l <"$scratch/err")" != 1 ] ||
@@ -127,10 +128,14 @@ fi
 ro_home="$nobody_root/read-only home"
 mkdir -p "$ro_home/.local/share/quarvix"
 chmod 555 "$ro_home/.local/share/quarvix"
+# Started from a folder beside it, which that user may enter.
+scratch_launch_setup "$nobody_root"
 [ "$(id -u)" = 0 ] && chmod -R a+rX "$nobody_root"
 launcher="$nobody_root/$(basename "$prefix")/bin/quarvix" \
     expect_refusal "unwritable data directory" \
     "*directory*read-only home/.local/share/quarvix is not writable" HOME="$ro_home" "${as_player[@]}"
+launch_dir_untouched || fail "a launcher wrote into its working directory: $(ls -A "$LAUNCH_DIR")"
+scratch_launch_setup "$scratch"
 
 # Missing parts of the installation: a copy without its program, and without its
 # pictures; the launcher names what is missing.
@@ -146,4 +151,5 @@ done
 [ "$(cat "$data/screenshot.bmp")" = "an earlier screenshot" ] || fail "the player's screenshot changed"
 [ ! -e "$home/.local/share/quarvix/images" ] || [ -L "$home/.local/share/quarvix/images" ] ||
     fail "images in the player's directory is not the launcher's link"
+launch_dir_untouched || fail "a launcher wrote into its working directory: $(ls -A "$LAUNCH_DIR")"
 echo "launcher test passed"

@@ -3,7 +3,9 @@
 #   start_game LOG LAUNCHER [NAME=VALUE ...]
 #                          starts the launcher in the background with a clean SDL
 #                          environment plus the assignments given (SDL's dummy
-#                          driver, so the game sits on its title); sets GAME_PID
+#                          driver, so the game sits on its title), in the scratch
+#                          folder of scratch_launch_setup (scratch_launch.sh), which
+#                          must have run; sets GAME_PID
 #   wait_game_mapped PROGRAM  true once GAME_PID runs PROGRAM with an SDL 1.2 library
 #                          mapped; false after 30 s or when the process has ended
 #   sdl_library         prints "compat" when the library mapped lies in an
@@ -13,15 +15,17 @@
 # The launcher hands its process to the game (exec), so GAME_PID becomes the game's.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_server.sh" # stop_process
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_launch.sh"
 
 start_game() {
     local log=$1 launcher=$2
     shift 2
+    : "${LAUNCH_DIR:?start_game: scratch_launch_setup has not run}"
     # Preloading beside a sanitized program needs its link order check off.
-    env -u LD_LIBRARY_PATH -u LD_PRELOAD -u QUARVIX_SDL -u QUARVIX_SDL_LIBDIR \
-        -u SDL12COMPAT_SCALE_METHOD -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy \
-        ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-        "$@" "$launcher" >"$log" 2>&1 </dev/null &
+    (cd "$LAUNCH_DIR" && exec env -u LD_LIBRARY_PATH -u LD_PRELOAD -u QUARVIX_SDL \
+        -u QUARVIX_SDL_LIBDIR -u SDL12COMPAT_SCALE_METHOD -u XDG_DATA_HOME "${LAUNCH_ENV[@]}" \
+        SDL_VIDEODRIVER=dummy ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+        "$@" "$launcher") >"$log" 2>&1 </dev/null &
     GAME_PID=$!
 }
 

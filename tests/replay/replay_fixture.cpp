@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/replay/log_difference.h"
+
 long passOfFrame(long frame) {
     return FIRST_PLAY_PASS - 1 + frame;
 }
@@ -91,16 +93,10 @@ void checkLibrary(const ReplayResult& result, Library library) {
 }
 
 void compareLogs(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    const std::size_t n = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (actual[i] != expected[i]) {
-            ADD_FAILURE() << "log line " << i << " differs\n  actual:   " << actual[i]
-                          << "\n  expected: " << expected[i];
-            return;
-        }
+    const std::string difference = logDifference(actual, expected);
+    if (!difference.empty()) {
+        ADD_FAILURE() << difference;
     }
-    EXPECT_EQ(actual.size(), expected.size())
-        << "log lengths differ; last actual line: " << (actual.empty() ? "" : actual.back());
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ ReplayResult runAndCompare(const Scenario& scenario, Library library) {
         EXPECT_EQ(frameDifference(readCapturedFrame(result, pass), expected->second,
                                   [](Uint8 a, Uint8 b) { return a == b; }),
                   "")
-            << "frame of pass " << pass;
+            << "frame of pass " << pass << ", against the model's drawing in " << MODEL_SOURCE;
     }
     for (const auto& [key, frame] : model.screenshots()) {
         if (frame.empty()) {
@@ -137,7 +133,8 @@ ReplayResult runAndCompare(const Scenario& scenario, Library library) {
                                       return sameColour(a, paletteColour(index));
                                   }),
                   "")
-            << "screenshot " << key.second << " of pass " << key.first;
+            << "screenshot " << key.second << " of pass " << key.first
+            << ", against the model's drawing in " << MODEL_SOURCE;
     }
     return result;
 }

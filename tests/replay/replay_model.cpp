@@ -297,34 +297,37 @@ void GameModel::drawFrame() {
         ++explosion.frameIndex;
     }
     blit(LIVES_LABEL, nullptr, &livesLabel);
-    drawNumber(DISPLAY_W - SCORE_FROM_RIGHT, HUD_Y, std::to_string(score));
+    drawNumber(DISPLAY_W - SCORE_FROM_RIGHT, HUD_Y, score);
     blit(SCORE_LABEL, nullptr, &scoreLabel);
-    drawNumber(LIVES_X, HUD_Y, std::to_string(lives));
+    drawNumber(LIVES_X, HUD_Y, lives);
 }
 
-void GameModel::drawNumber(int x, int y, const std::string& text) {
-    if (x < 0 || y < 0 || x > DISPLAY_W || y > DISPLAY_H) {
-        return;
-    }
-    const TestPicture& nums = pictures[NUMS];
-    SDL_Rect source = {0, 0, static_cast<Uint16>(nums.w / DIGIT_CELLS),
-                       static_cast<Uint16>(nums.h)};
-    int glyph = -1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ') {
-            continue;
-        }
-        if (c >= '0' && c <= '9') {
-            glyph = c - '0';
-        }
-        if (glyph < 0) {
-            continue;
-        }
-        source.x = static_cast<Sint16>(GLYPH_CELL * glyph);
-        SDL_Rect target = {static_cast<Sint16>(x + GLYPH_ADVANCE * static_cast<int>(i)),
-                           static_cast<Sint16>(y), 0, 0};
-        blit(NUMS, &source, &target);
+// A number as "%d" writes it, worked out from the digit sheet's rules rather than by
+// walking the text: one character every GLYPH_ADVANCE pixels from x on, and a minus
+// sign (lives below zero, in the last frame) takes its place and draws nothing. So the
+// units digit stands at the text's right end and each higher digit one advance to its
+// left. Digit d is the sheet's cell d: from column GLYPH_CELL * d, a tenth of the
+// sheet wide, the sheet's full height. Both numbers stand inside the display, so no
+// position is refused. Drawn from the left, as a glyph wider than the advance lies
+// under the next one.
+void GameModel::drawNumber(int x, int y, int value) {
+    int digits[10];  // units first; a 32-bit int has at most ten
+    int count = 0;
+    long rest = value < 0 ? -static_cast<long>(value) : value;
+    do {
+        digits[count++] = static_cast<int>(rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const int characters = count + (value < 0 ? 1 : 0);
+    const int unitsX = x + GLYPH_ADVANCE * (characters - 1);
+    const TestPicture& sheet = pictures[NUMS];
+    for (int place = count - 1; place >= 0; --place) {
+        const SDL_Rect cell = {static_cast<Sint16>(GLYPH_CELL * digits[place]), 0,
+                               static_cast<Uint16>(sheet.w / DIGIT_CELLS),
+                               static_cast<Uint16>(sheet.h)};
+        SDL_Rect at = {static_cast<Sint16>(unitsX - GLYPH_ADVANCE * place), static_cast<Sint16>(y),
+                       0, 0};
+        blit(NUMS, &cell, &at);
     }
 }
 

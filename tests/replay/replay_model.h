@@ -114,7 +114,7 @@ class GameModel {
     void checkCollisions();
     void moveStars();
     void drawFrame();
-    void drawNumber(int x, int y, const std::string& text);
+    void drawNumber(int x, int y, int value);
     // SDL_UpperBlit of a picture (whole, or through the source rectangle) onto the
     // display at dst, with its clipping and write-back.
     void blit(int picture, const SDL_Rect* source, SDL_Rect* dst);

@@ -2,6 +2,7 @@
 #include "tests/replay/replay_run.h"
 
 #include "tests/replay/replay_twin.h"
+#include "tests/support/file_text.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string scriptText(const Scenario& s) {
     std::ostringstream out;
@@ -127,10 +121,10 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
     int status = 0;
     waitpid(child, &status, 0);
     result.waitStatus = status;
-    result.stdoutText = readFile(dir + "/out/stdout.txt");
-    result.stderrText = readFile(dir + "/out/stderr.txt");
+    result.stdoutText = fileText(dir + "/out/stdout.txt");
+    result.stderrText = fileText(dir + "/out/stderr.txt");
 
-    std::stringstream log(readFile(dir + "/out/replay.log"));
+    std::stringstream log(fileText(dir + "/out/replay.log"));
     std::string line;
     while (std::getline(log, line)) {
         if (line.rfind("library ", 0) == 0) {
@@ -155,7 +149,7 @@ ReplayResult runReplay(const Scenario& scenario, Library library) {
 }
 
 Frame readCapturedFrame(const ReplayResult& result, long pass) {
-    const std::string bytes = readFile(result.outDir + "/frame-" + std::to_string(pass) + ".pgm");
+    const std::string bytes = fileText(result.outDir + "/frame-" + std::to_string(pass) + ".pgm");
     const std::string header = "P5\n640 480\n255\n";
     if (bytes.size() != header.size() + DISPLAY_W * DISPLAY_H ||
         bytes.compare(0, header.size(), header) != 0) {
@@ -165,7 +159,7 @@ Frame readCapturedFrame(const ReplayResult& result, long pass) {
 }
 
 std::vector<SDL_Color> readScreenshot(const ReplayResult& result, long pass, int k) {
-    const std::string b = readFile(result.outDir + "/shot-" + std::to_string(pass) + "-" +
+    const std::string b = fileText(result.outDir + "/shot-" + std::to_string(pass) + "-" +
                                    std::to_string(k) + ".bmp");
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
         return {};

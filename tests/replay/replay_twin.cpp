@@ -14,16 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Text as a Unix program writes it: Windows' C library ends its lines with CR LF.
 std::string unixLineEnds(std::string text) {
@@ -52,7 +47,7 @@ std::vector<std::string> twinFields() {
 
 // Every line but the one naming the library, which differs by design.
 std::vector<std::string> logWithoutLibrary(const fs::path& outDir) {
-    std::stringstream log(unixLineEnds(readAll(outDir / "replay.log")));
+    std::stringstream log(unixLineEnds(fileText(outDir / "replay.log")));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(log, line)) {
@@ -125,8 +120,8 @@ void compareWithTwin(const ReplayResult& native) {
     fs::copy(native.workDir + "/script.txt", dir / "script.txt");
     const int status = runTwin(fields, dir);
     SCOPED_TRACE(twinLabel + " twin in " + dir.string());
-    EXPECT_EQ(status, native.waitStatus) << "stderr: " << readAll(dir / "out/stderr.txt");
-    EXPECT_EQ(unixLineEnds(readAll(dir / "out/stdout.txt")), native.stdoutText);
+    EXPECT_EQ(status, native.waitStatus) << "stderr: " << fileText(dir / "out/stderr.txt");
+    EXPECT_EQ(unixLineEnds(fileText(dir / "out/stdout.txt")), native.stdoutText);
     const std::vector<std::string> nativeLog = logWithoutLibrary(native.outDir);
     const std::vector<std::string> twinLog = logWithoutLibrary(dir / "out");
     for (std::size_t i = 0; i < nativeLog.size() && i < twinLog.size(); ++i) {
@@ -141,7 +136,7 @@ void compareWithTwin(const ReplayResult& native) {
     const std::set<std::string> frames = filesStarting(native.outDir, "frame-");
     EXPECT_EQ(filesStarting(dir / "out", "frame-"), frames);
     for (const std::string& name : frames) {
-        EXPECT_TRUE(readAll(dir / "out" / name) == readAll(fs::path(native.outDir) / name))
+        EXPECT_TRUE(fileText(dir / "out" / name) == fileText(fs::path(native.outDir) / name))
             << name << " differs";
     }
     // Screenshots may be written differently; their decoded pixels must be equal.

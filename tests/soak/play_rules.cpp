@@ -3,6 +3,7 @@
 #include "tests/soak/play_rules.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "play/play_public.h"
 
@@ -19,7 +20,6 @@ constexpr Uint32 RELOAD_MS = 400;  // a shot needs more than this since the last
 constexpr Uint32 LAUNCH_MS = 600;  // a launch needs more than this since the last
 constexpr int BULLET_RISE = 8;
 constexpr int SHIP_STEP = 8;
-constexpr int MOUSE_PUSH = 2;
 constexpr int LAST_EXPLOSION_PICTURE = 12;
 constexpr int EXPLOSION_SIDE = 50;
 constexpr int WIDTH = 640;
@@ -63,16 +63,45 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
     return -1;
 }
 
-::testing::AssertionResult fail() {
-    return ::testing::AssertionFailure();
+// A rule as a failure names it: this file's constant and its value, so that a game
+// whose rule changed is told which of the soak's own numbers it no longer meets.
+struct Rule {
+    const char* name;
+    long value;
+};
+constexpr Rule RELOAD_RULE = {"RELOAD_MS", RELOAD_MS};
+constexpr Rule LAUNCH_RULE = {"LAUNCH_MS", LAUNCH_MS};
+constexpr Rule BULLET_RISE_RULE = {"BULLET_RISE", BULLET_RISE};
+constexpr Rule BULLET_PICTURE_RULE = {"POINTS_PER_BULLET_PICTURE", POINTS_PER_BULLET_PICTURE};
+constexpr Rule KILL_RULE = {"POINTS_PER_KILL", POINTS_PER_KILL};
+constexpr Rule LIVES_RULE = {"MOST_LIVES", MOST_LIVES};
+constexpr Rule START_SPEED_RULE = {"START_SPEED", START_SPEED};
+constexpr Rule SPEED_STEP_RULE = {"LAUNCHES_PER_SPEED_STEP", LAUNCHES_PER_SPEED_STEP};
+constexpr Rule SHIP_STEP_RULE = {"SHIP_STEP", SHIP_STEP};
+constexpr Rule EXPLOSION_RULE = {"LAST_EXPLOSION_PICTURE", LAST_EXPLOSION_PICTURE};
+constexpr Rule EXPLOSION_SIDE_RULE = {"EXPLOSION_SIDE", EXPLOSION_SIDE};
+constexpr Rule WIDTH_RULE = {"WIDTH", WIDTH};
+constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
+
+// A failure that says it is the soak's and, where one decides it, by which rules.
+::testing::AssertionResult fail(std::initializer_list<Rule> rules = {}) {
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << "against the soak's rules in tests/soak/play_rules.cpp";
+    const char* separator = " (";
+    for (const Rule& rule : rules) {
+        result << separator << rule.name << " = " << rule.value;
+        separator = ", ";
+    }
+    result << (rules.size() > 0 ? "): " : ": ");
+    return result;
 }
 
 ::testing::AssertionResult shipFollowsRules(const PlaySnapshot& s) {
     const SDL_Rect& r = s.shipRect;
     // The bounds of steering: never left of column 1, right of 639, above row 241.
     if (r.x < 1 || right(r) > WIDTH - 1 || r.y < HEIGHT / 2 + 1 || bottom(r) > HEIGHT) {
-        return fail() << "ship outside its bounds at (" << r.x << ", " << r.y << ", " << r.w << ", "
-                      << r.h << ")";
+        return fail({WIDTH_RULE, HEIGHT_RULE}) << "ship outside its bounds at (" << r.x << ", "
+                                               << r.y << ", " << r.w << ", " << r.h << ")";
     }
     if (r.w != shipImage->w || r.h != shipImage->h) {
         return fail() << "ship's size " << r.w << " x " << r.h << " is not its picture's";
@@ -98,8 +127,9 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
         // It fell at least one step from row 0, and past the bottom it is retired.
         const bool fallen = r.y >= START_SPEED && r.y + h <= HEIGHT;
         if (e.image != enemyImage || !placed || !fallen) {
-            return fail() << "enemy " << i << " at (" << r.x << ", " << r.y << ", " << r.w << ", "
-                          << r.h << ")";
+            return fail({START_SPEED_RULE, WIDTH_RULE, HEIGHT_RULE})
+                   << "enemy " << i << " at (" << r.x << ", " << r.y << ", " << r.w << ", " << r.h
+                   << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -115,8 +145,8 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
         const bool sized = pictureIndex(b.image) >= 0 && r.w == b.image->w && r.h == b.image->h;
         // Retired as soon as its top edge comes within its own height of the top.
         if (!sized || r.y < r.h || r.x < 0 || right(r) > WIDTH || bottom(r) > HEIGHT) {
-            return fail() << "bullet " << i << " at (" << r.x << ", " << r.y << ", " << r.w << ", "
-                          << r.h << ")";
+            return fail({WIDTH_RULE, HEIGHT_RULE}) << "bullet " << i << " at (" << r.x << ", "
+                                                   << r.y << ", " << r.w << ", " << r.h << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -128,7 +158,8 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
         const SDL_Rect& r = e.rect;
         if (!e.active) {
             if (e.frameIndex != 0) {
-                return fail() << "free explosion " << i << " holds picture " << e.frameIndex;
+                return fail({EXPLOSION_RULE})
+                       << "free explosion " << i << " holds picture " << e.frameIndex;
             }
             continue;
         }
@@ -137,8 +168,9 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
         const bool onScreen = r.x >= 0 && r.y >= 0 && r.w <= EXPLOSION_SIDE &&
                               r.h <= EXPLOSION_SIDE && right(r) <= WIDTH && bottom(r) <= HEIGHT;
         if (e.image != destructionsImage || !drawn || !onScreen) {
-            return fail() << "explosion " << i << " at picture " << e.frameIndex << ", (" << r.x
-                          << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+            return fail({EXPLOSION_RULE, EXPLOSION_SIDE_RULE})
+                   << "explosion " << i << " at picture " << e.frameIndex << ", (" << r.x << ", "
+                   << r.y << ", " << r.w << ", " << r.h << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -149,8 +181,8 @@ int firstFree(const SpriteState (&pool)[POOL_SIZE]) {
         for (int i = 0; i < STARS_PER_LAYER; ++i) {
             const Star& star = s.stars[layer][i];
             if (star.x < 0 || star.x >= WIDTH || star.y < 0 || star.y >= HEIGHT) {
-                return fail() << "star " << layer << "/" << i << " at (" << star.x << ", " << star.y
-                              << ")";
+                return fail({WIDTH_RULE, HEIGHT_RULE}) << "star " << layer << "/" << i << " at ("
+                                                       << star.x << ", " << star.y << ")";
             }
         }
     }
@@ -168,14 +200,15 @@ bool steppedAsAsked(int delta, bool towardsLess, bool towardsMore) {
 
 ::testing::AssertionResult stateFollowsRules(const PlaySnapshot& s) {
     if (s.score < 0 || s.score % POINTS_PER_KILL != 0) {
-        return fail() << "score " << s.score << " is not a count of kills";
+        return fail({KILL_RULE}) << "score " << s.score << " is not a count of kills";
     }
     if (s.lives > MOST_LIVES) {
-        return fail() << "lives " << s.lives << " above the start's " << MOST_LIVES;
+        return fail({LIVES_RULE}) << "lives " << s.lives << " above the start's " << MOST_LIVES;
     }
     // The speed rises once every 25 launches since the start or the last hit.
     if (s.spawnCount < 0 || s.enemySpeed != START_SPEED + s.spawnCount / LAUNCHES_PER_SPEED_STEP) {
-        return fail() << "speed " << s.enemySpeed << " after " << s.spawnCount << " launches";
+        return fail({START_SPEED_RULE, SPEED_STEP_RULE})
+               << "speed " << s.enemySpeed << " after " << s.spawnCount << " launches";
     }
     for (auto check : {shipFollowsRules, enemiesFollowRules, bulletsInPlay, explosionsFollowRules,
                        starsOnScreen}) {
@@ -211,8 +244,8 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         freeEnemy >= 0 && since(c + 3 + READ_SLACK, before.lastSpawnTime) > LAUNCH_MS;
     const bool mustLaunch = freeEnemy >= 0 && since(c + 1, before.lastSpawnTime) > LAUNCH_MS;
     if ((launched && !mayLaunch) || (!launched && mustLaunch)) {
-        return fail() << "launch " << (launched ? "made" : "missed") << " with "
-                      << since(c, before.lastSpawnTime) << " ms since the last";
+        return fail({LAUNCH_RULE}) << "launch " << (launched ? "made" : "missed") << " with "
+                                   << since(c, before.lastSpawnTime) << " ms since the last";
     }
     if (launched) {
         ++launches;
@@ -223,8 +256,8 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     }
     if (lost > 0) {
         if (after.spawnCount != 0 || after.enemySpeed != START_SPEED) {
-            return fail() << "a hit left the speed at " << after.enemySpeed << " after "
-                          << after.spawnCount << " launches";
+            return fail({START_SPEED_RULE}) << "a hit left the speed at " << after.enemySpeed
+                                            << " after " << after.spawnCount << " launches";
         }
     } else if (after.spawnCount != before.spawnCount + (launched ? 1 : 0)) {
         return fail() << "launch count went from " << before.spawnCount << " to "
@@ -243,9 +276,10 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         if (was.active && is.active) {
             if (is.rect.x != was.rect.x || is.rect.y != was.rect.y + fall ||
                 is.rect.w != enemyImage->w || is.rect.h != enemyImage->h) {
-                return fail() << "enemy " << i << " went from (" << was.rect.x << ", " << was.rect.y
-                              << ") to (" << is.rect.x << ", " << is.rect.y << ", " << is.rect.w
-                              << ") falling " << fall;
+                return fail({START_SPEED_RULE, SPEED_STEP_RULE})
+                       << "enemy " << i << " went from (" << was.rect.x << ", " << was.rect.y
+                       << ") to (" << is.rect.x << ", " << is.rect.y << ", " << is.rect.w
+                       << ") falling " << fall;
             }
         } else if (was.active) {
             ++retired;
@@ -254,8 +288,8 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             }
         } else if (is.active) {
             if (launchSeen || !launched || i != freeEnemy || is.rect.y != fall) {
-                return fail() << "enemy " << i << " appeared at (" << is.rect.x << ", " << is.rect.y
-                              << ")";
+                return fail({START_SPEED_RULE}) << "enemy " << i << " appeared at (" << is.rect.x
+                                                << ", " << is.rect.y << ")";
             }
             launchSeen = true;
         }
@@ -265,8 +299,9 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     const int destroyed = frameKills + lost;
     const int launchedUnseen = launched && !launchSeen ? 1 : 0;
     if (destroyed < retiredAboveBottom || destroyed > retired + launchedUnseen) {
-        return fail() << frameKills << " kills and " << lost << " lives lost, but " << retired
-                      << " enemies retired (" << retiredAboveBottom << " above the bottom)";
+        return fail({KILL_RULE}) << frameKills << " kills and " << lost << " lives lost, but "
+                                 << retired << " enemies retired (" << retiredAboveBottom
+                                 << " above the bottom)";
     }
 
     // Explosions: one for each kill, in the lowest slots that were free.
@@ -279,16 +314,18 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             const bool advanced = is.active && is.frameIndex == was.frameIndex + 1 &&
                                   is.rect.x == was.rect.x && is.rect.y == was.rect.y;
             if (finished ? is.active : !advanced) {
-                return fail() << "explosion " << i << " went from picture " << was.frameIndex
-                              << " to " << (is.active ? is.frameIndex : -1);
+                return fail({EXPLOSION_RULE})
+                       << "explosion " << i << " went from picture " << was.frameIndex << " to "
+                       << (is.active ? is.frameIndex : -1);
             }
             continue;
         }
         ++freeExplosions;
         const bool shouldStart = freeExplosions <= frameKills;
         if (is.active != shouldStart || (is.active && is.frameIndex != 1)) {
-            return fail() << "explosion " << i << (is.active ? " started" : " not started")
-                          << " with " << frameKills << " kills";
+            return fail({EXPLOSION_RULE})
+                   << "explosion " << i << (is.active ? " started" : " not started") << " with "
+                   << frameKills << " kills";
         }
     }
 
@@ -296,7 +333,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     const int dx = after.shipRect.x - before.shipRect.x;
     const int dy = after.shipRect.y - before.shipRect.y;
     if (!steppedAsAsked(dx, input.left, input.right) || !steppedAsAsked(dy, input.up, input.down)) {
-        return fail() << "ship moved by (" << dx << ", " << dy << ")";
+        return fail({SHIP_STEP_RULE}) << "ship moved by (" << dx << ", " << dy << ")";
     }
 
     for (int layer = 0; layer < STAR_LAYER_COUNT; ++layer) {
@@ -324,13 +361,15 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         if (was.active && is.active) {
             if (is.rect.x != was.rect.x || is.rect.y != was.rect.y - BULLET_RISE ||
                 is.image != was.image) {
-                return fail() << "bullet " << i << " went from (" << was.rect.x << ", "
-                              << was.rect.y << ") to (" << is.rect.x << ", " << is.rect.y << ")";
+                return fail({BULLET_RISE_RULE})
+                       << "bullet " << i << " went from (" << was.rect.x << ", " << was.rect.y
+                       << ") to (" << is.rect.x << ", " << is.rect.y << ")";
             }
         } else if (was.active) {
             // Only the top edge or a hit takes a bullet out of play.
             if (was.rect.y - BULLET_RISE >= was.rect.h && frameKills == 0) {
-                return fail() << "bullet " << i << " vanished at row " << was.rect.y;
+                return fail({BULLET_RISE_RULE})
+                       << "bullet " << i << " vanished at row " << was.rect.y;
             }
         } else if (is.active) {
             const SDL_Rect& s = after.shipRect;
@@ -339,15 +378,17 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             const bool placed = r.x == s.x + s.w / 2 - r.w / 2 && r.y == s.y - r.h - BULLET_RISE;
             const bool picture = is.image == bulletImages[bulletPictureFor(before.score)];
             if (fired || !mayFire || i != freeBullet || !placed || !picture) {
-                return fail() << "bullet " << i << " fired at (" << r.x << ", " << r.y
-                              << ") with picture " << pictureIndex(is.image) << ", "
-                              << since(c, lastShotEarliest) << " ms after the last shot";
+                return fail({RELOAD_RULE, BULLET_RISE_RULE, BULLET_PICTURE_RULE})
+                       << "bullet " << i << " fired at (" << r.x << ", " << r.y << ") with picture "
+                       << pictureIndex(is.image) << ", " << since(c, lastShotEarliest)
+                       << " ms after the last shot";
             }
             fired = true;
         }
     }
     if (mustFire && !fired && frameKills == 0) {
-        return fail() << "no shot " << since(c, lastShotLatest) << " ms after the last";
+        return fail({RELOAD_RULE})
+               << "no shot " << since(c, lastShotLatest) << " ms after the last";
     }
     // A shot that hits in its own frame is never seen; a kill this frame leaves it open
     // whether the ship fired, so the window of the last shot widens to cover both.

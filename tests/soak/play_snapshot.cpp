@@ -4,6 +4,7 @@
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "play/ship.h"
+#include "tests/soak/play_rules.h"
 #include "tests/soak/soak_platform.h"
 
 namespace soak {
@@ -44,10 +45,10 @@ PassInput takePassInput() {
     pendingMotion(&dx, &dy);
     const bool leftButton = (buttonsHeld() & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     return {clockNow(),
-            keyHeld(SDLK_LEFT) || dx <= -MOUSE_THRESHOLD,
-            keyHeld(SDLK_RIGHT) || dx >= MOUSE_THRESHOLD,
-            keyHeld(SDLK_UP) || dy <= -MOUSE_THRESHOLD,
-            keyHeld(SDLK_DOWN) || dy >= MOUSE_THRESHOLD,
+            keyHeld(SDLK_LEFT) || dx <= -MOUSE_PUSH,
+            keyHeld(SDLK_RIGHT) || dx >= MOUSE_PUSH,
+            keyHeld(SDLK_UP) || dy <= -MOUSE_PUSH,
+            keyHeld(SDLK_DOWN) || dy >= MOUSE_PUSH,
             keyHeld(SDLK_SPACE) || leftButton};
 }
 

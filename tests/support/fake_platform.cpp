@@ -171,6 +171,9 @@ Uint8 relativeMouse(int* dx, int* dy) {
     return buttons;
 }
 
+// The fake game has no pads: its input is the script's alone.
+void startPads() {}
+
 int flip(SDL_Surface* surface) {
     now += nextFlipMs;
     nextFlipMs = 0;
@@ -294,7 +297,7 @@ void install(Clock kind, Uint32 startMs) {
     beforePoll = nullptr;
     onPass = nullptr;
     onFlip = nullptr;
-    platform = Platform{ticks, delay, pollEvent, keyState, relativeMouse, flip};
+    platform = Platform{ticks, delay, pollEvent, keyState, relativeMouse, flip, startPads};
 }
 
 SDL_Event ofType(Uint32 type) {

@@ -1,37 +1,22 @@
 // The checked loader's two doors: bytes in memory and a file read whole with stdio.
-// Both take what the header check takes, and a file too large for any well-formed picture
-// is refused before it is read to its end.
+// Both take what the header check takes and refuse a file too large for any
+// well-formed picture, the file door before it is read to its end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "shell/picture_check/checked_bmp.h"
 #include "tests/support/bmp_bytes.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/bmp_file_test.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class CheckedBmpDoors : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        path = makeTempFile("quarvix-bmp");
-        ASSERT_NE(path, "");
-    }
-    void TearDown() override {
-        std::remove(path.c_str());
-        SDL_Quit();
-    }
-    std::string path;
-};
+class CheckedBmpDoors : public BmpFileTest {};
 
 bmp::Layout paletted() {
     bmp::Layout l;
@@ -58,17 +43,31 @@ TEST_F(CheckedBmpDoors, MemoryTakesAWellFormedFileAndRefusesItCutShort) {
 
 TEST_F(CheckedBmpDoors, FileLargerThanAnyWellFormedPictureIsRefused) {
     // A well-formed header followed by more bytes than the largest picture needs.
-    const Bytes file = bmp::fileBytes(paletted());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
-    std::fclose(f);
+    write(bmp::fileBytes(paletted()));
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(MAX_BMP_FILE_BYTES + 1)), 0);
     EXPECT_EQ(loadCheckedBmp(path.c_str()), nullptr);
     // At the limit itself the same file still loads.
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(MAX_BMP_FILE_BYTES)), 0);
     SDL_Surface* s = loadCheckedBmp(path.c_str());
     ASSERT_NE(s, nullptr);
+    SDL_FreeSurface(s);
+}
+
+// The same limit at the memory door: a file of exactly the largest size loads, one
+// byte more is refused for its size, though its header is as well-formed.
+TEST_F(CheckedBmpDoors, MemoryTakesTheLargestFileAndRefusesOneByteMore) {
+    Bytes file = bmp::fileBytes(paletted());
+    file.resize(MAX_BMP_FILE_BYTES + 1);  // zeros after the pixels
+    std::string why;
+    SDL_Surface* s = loadCheckedBmpFromMemory(file.data(), file.size(), &why);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(why.rfind("larger than any BMP", 0), 0u) << why;
+    SDL_FreeSurface(s);
+    why.clear();
+    s = loadCheckedBmpFromMemory(file.data(), MAX_BMP_FILE_BYTES, &why);
+    ASSERT_NE(s, nullptr) << why;
+    EXPECT_EQ(s->w, 7);
+    EXPECT_EQ(s->h, 5);
     SDL_FreeSurface(s);
 }
 

@@ -16,7 +16,7 @@
 #include "shell/picture_check/checked_bmp.h"
 #include "tests/hostile/hostile_cases.h"
 #include "tests/support/bmp_bytes.h"
-#include "tests/support/temp_file.h"
+#include "tests/support/bmp_file_test.h"
 #include "tests/support/test_display.h"
 
 // Failures name the row rather than dump its bytes (beside the type, for lookup).
@@ -107,26 +107,7 @@ TEST(BmpHeaderIsWellFormed, RefusesAnUnknownFileSize) {
 }
 
 // The loader itself: a refused file never reaches SDL, a well-formed one keeps its format.
-class LoadCheckedBmp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        path = makeTempFile("quarvix-bmp");
-        ASSERT_NE(path, "");
-    }
-    void TearDown() override {
-        std::remove(path.c_str());
-        SDL_Quit();
-    }
-    void write(const Bytes& b) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-        std::fclose(f);
-    }
-    std::string path;
-};
+class LoadCheckedBmp : public BmpFileTest {};
 
 TEST_F(LoadCheckedBmp, GivesNullForAMissingFile) {
     EXPECT_EQ(loadCheckedBmp("/nonexistent/quarvix/none.bmp"), nullptr);

@@ -165,6 +165,12 @@ case $case in
         if x86_64-w64-mingw32-objdump -h "$game/quarvix.exe" | grep -q '\.debug'; then
             fail "quarvix.exe is not stripped"
         fi
+        # Gamepads on Windows: SDL.dll reads them through winmm. (Wine offers a test
+        # no pad, so that the zip still plays with the driver in is what runs here.)
+        # objdump's whole output first: grep -q leaving early would kill it with SIGPIPE.
+        imports=$(x86_64-w64-mingw32-objdump -p "$game/SDL.dll")
+        grep -q 'joyGetPosEx' <<<"$imports" ||
+            fail "SDL.dll was built without its joystick driver (winmm)"
         startGame "$game"
         awaitTitle
         press Escape

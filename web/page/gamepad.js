@@ -3,7 +3,8 @@
 // keys, the bottom face button holds space, Back / Select holds Escape. Buttons as
 // the standard mapping numbers them. Once a run has ended, the bottom button plays
 // again, so a pad player needs no other device. The bar names the pad's controls
-// only while one is connected.
+// only while one is connected. The button numbers and the dead zone are those of the
+// controls table in docs/controls.md, which the desktop's mapping follows too.
 'use strict';
 (function () {
   // How far the stick must lean on an axis (of -1 to 1) before it steers: worn

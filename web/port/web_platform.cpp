@@ -87,6 +87,9 @@ Uint8 webRelativeMouse(int* dx, int* dy) {
     return buttons;
 }
 
+// The page reads pads itself (web/page/gamepad.js) and holds the same controls.
+void webStartPads() {}
+
 int webFlip(SDL_Surface* surface) {
     const int status = SDL_Flip(surface);
     showFrame(surface);
@@ -139,5 +142,6 @@ Uint32 takeDelayedMs() {
 }
 
 Platform webPlatform() {
-    return Platform{webTicks, webDelay, webPollEvent, webKeyState, webRelativeMouse, webFlip};
+    return Platform{webTicks,         webDelay, webPollEvent, webKeyState,
+                    webRelativeMouse, webFlip,  webStartPads};
 }
