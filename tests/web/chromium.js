@@ -37,17 +37,23 @@ function serve(rootOf, pageTop = '') {
 const BACKGROUND_FLAGS = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
   '--disable-backgrounding-occluded-windows'];
 
+// The flags every Chromium of the tests gets (the audits' too): no background
+// connections of its own, no QUIC, no GPU; --no-sandbox only as root.
+function chromiumFlags() {
+  const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return flags;
+}
+
 // A browser with a profile of its own under scratch; --no-sandbox only as root. With
 // { throttled: true }, hidden pages are slowed down as in a player's browser.
 async function launchChromium(scratch, { throttled = false } = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--user-data-dir=' + profile, '--window-size=1024,768'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const args = [...chromiumFlags(), '--user-data-dir=' + profile, '--window-size=1024,768'];
   return puppeteer.launch({ executablePath: process.env.QUARVIX_CHROMIUM || '/usr/bin/chromium',
     headless: true, args, protocolTimeout: 60000, defaultViewport: { width: 1024, height: 768 },
     ignoreDefaultArgs: throttled ? BACKGROUND_FLAGS : [] });
 }
 
-module.exports = { launchChromium, serve };
+module.exports = { launchChromium, chromiumFlags, serve };

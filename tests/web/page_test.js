@@ -2,7 +2,7 @@
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
 // CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
-// below; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// below or in one of CASE_FILES, which take their helpers from here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
 // of the site when the case changes pictures, the browser's profile, downloads).
 // Every wait has a bound. Exit status 0 on success.
 'use strict';
@@ -16,6 +16,11 @@ const { connectShared } = require('./shared_browser');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site_build/site.js');
 const { plainServer } = require('./network');
+
+// The page's switch for what the tests follow (window.quarvixRun, the count of
+// screenshots; see web/page/page.js), as a script at the top of the page, before
+// its policy.
+const TEST_HOOKS = '<script>window.quarvixTestHooks = true;</script>';
 
 // The space bar by its key value: puppeteer's WebDriver BiDi keyboard knows no
 // "Space", and the value gives the same key events in every engine.
@@ -127,7 +132,9 @@ class Session {
     this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
-    this.server = await serve(() => this.site, this.engine === 'webkit' ? errorRecorder : '');
+    // WebDriver has no script for a new document: the server adds the switch to the
+    // page there (which changes the page's hash, so the service worker refuses it).
+    this.server = await serve(() => this.site, this.engine === 'webkit' ? TEST_HOOKS + errorRecorder : '');
     // QUARVIX_SHARED_BROWSER: the folder of a browser the tests share
     // (shared_browser.js), in which this run takes a fresh context.
     const shared = process.env.QUARVIX_SHARED_BROWSER;
@@ -147,6 +154,7 @@ class Session {
       this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
     }
     this.page.setDefaultTimeout(20000);
+    if (this.engine !== 'webkit') await this.page.evaluateOnNewDocument(() => { window.quarvixTestHooks = true; });
     if (this.engine === 'chromium' && !this.context) {
       const cdp = await this.page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
@@ -1298,6 +1306,12 @@ const cases = {
       { moves: [[1, 0]], expect: [0, 0] },                         // under the threshold
       { moves: [[-5, 1], [1, -2], [1, -1]], expect: [-SHIP_STEP, -SHIP_STEP] },
       { moves: [], expect: [0, 0] },
+      // Fractions wait for the next read: 1.5 gives the game 1 (no step) and keeps
+      // the half, which the next 1.5 makes 2 (a step); x and y alike.
+      { moves: [[1.5, 0]], expect: [0, 0] },
+      { moves: [[1.5, 0]], expect: [SHIP_STEP, 0] },
+      { moves: [[0, -1.5]], expect: [0, 0] },
+      { moves: [[0, -1.5]], expect: [0, -SHIP_STEP] },
     ];
     const seen = await s.page.evaluate((steps) => new Promise((resolve) => {
       const at = () => [quarvixRun._quarvixGameStatus(5), quarvixRun._quarvixGameStatus(6)];
@@ -1392,8 +1406,13 @@ function listedCases() {
   return listed;
 }
 
+// The files of cases beside this one, each exporting { cases }.
+const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
+  './pointer_test.js'];
+
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
+  for (const file of CASE_FILES) Object.assign(cases, require(file).cases);
   const listed = listedCases();
   const unlisted = Object.keys(cases).filter((c) => !listed[c]);
   const missing = Object.keys(listed).filter((c) => !cases[c]);
@@ -1426,4 +1445,7 @@ async function main() {
   }
 }
 
-main();
+module.exports = { SPACE, W, H, PASS_MS, decodeBmp, plainBmp, differing, fail, sleep, isPlayFrame, findPicture,
+  sitePicture, siteWith, steer, steerLeftByMouse, hudNumber, hudScore, decodedPicture, scoreSome, wideBullet,
+  endText, expectEndText, findBullet, emulate, centreOf, measureLayout };
+if (require.main === module) main();

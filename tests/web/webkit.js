@@ -10,7 +10,7 @@ const path = require('path');
 
 // WebDriver's key values for puppeteer's key names.
 const KEYS = { ' ': '\uE00D', Space: '\uE00D', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
-  ArrowDown: '\uE015', Escape: '\uE00C', F5: '\uE035', Enter: '\uE007' };
+  ArrowDown: '\uE015', Escape: '\uE00C', F5: '\uE035', Enter: '\uE007', Tab: '\uE004' };
 
 function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));

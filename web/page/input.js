@@ -15,8 +15,9 @@
 //
 // Keys belong to the browser unless the game reads them: while a run is on, only the
 // game's keys (arrows, space, Escape, F5, without Ctrl, Alt or Meta) are kept from
-// the browser. Every other key, and every key once the run has ended, does what the
-// browser does (Enter and Space on a focused button, Tab, Ctrl+R, zoom, back).
+// the browser, and space not when a button has the focus. Every other key, and
+// every key once the run has ended, does what the browser does (Enter and Space on a
+// focused button, Tab, Ctrl+R, zoom, back).
 'use strict';
 (function () {
   const CONTROLS = ['left', 'right', 'up', 'down', 'space', 'escape', 'f5', 'button'];
@@ -90,6 +91,13 @@
     return KEYS[event.code] || null;
   }
 
+  // Space on a focused button presses that button, as Enter does, also while a run
+  // is on: Full screen, Screenshot and Quit then do what they say, and Fire / Start
+  // fires once. Everywhere else (the picture, the page) space is the game's.
+  function buttonTakes(event) {
+    return event.code === 'Space' && event.target instanceof Element && event.target.closest('button') !== null;
+  }
+
   // Game keys held down when the run ends: until let go, their auto-repeats are still
   // the game's, so that space held through the end doesn't press "Play again".
   const heldAtEnd = new Set();
@@ -97,7 +105,7 @@
   window.addEventListener('keydown', (event) => {
     const control = gameKey(event);
     if (control && !isPlaying && event.repeat && heldAtEnd.has(event.code)) event.preventDefault();
-    if (!control || !isPlaying) return;
+    if (!control || !isPlaying || buttonTakes(event)) return;
     event.preventDefault();
     down.add(event.code);
     if (!event.repeat) hold('keyboard', control, true);
@@ -108,7 +116,7 @@
     down.delete(event.code);
     heldAtEnd.delete(event.code);
     if (!control) return;
-    if (isPlaying) event.preventDefault();
+    if (isPlaying && !buttonTakes(event)) event.preventDefault();
     hold('keyboard', control, false);
   });
   // Keys and buttons let go while the page has no focus are never seen going up.

@@ -1,10 +1,11 @@
 // The page's touch controls. A finger anywhere on the picture, on the black around
 // it or on the pad holds the fire button (which also leaves the title) and steers
-// by its motion, as the mouse does on the desktop; the bar's buttons hold space
-// (Fire / Start), F5 (Screenshot) and Escape (Quit) while pressed, by finger or
-// mouse. Everything goes through window.quarvixInput (web/page/input.js, loaded
-// before this), which latches presses too short for the game's pass to see and
-// keeps the fractions of a pixel of motion.
+// by its motion, as the mouse does on the desktop (the bar's buttons are
+// web/page/buttons.js's). Everything goes through window.quarvixInput
+// (web/page/input.js, loaded before this), which latches presses too short for the
+// game's pass to see and keeps the fractions of a pixel of motion. The first touch
+// marks the body data-touched, which shows the touch pad also where the main
+// pointer is not a finger.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -26,6 +27,7 @@
     if (ownTap(event)) return;
     // No scrolling, zooming, text selection or emulated mouse events.
     event.preventDefault();
+    document.body.dataset.touched = '';
     for (const t of event.changedTouches) fingers.set(t.identifier, { x: t.clientX, y: t.clientY });
     input.hold('touch', 'button', true);
   }
@@ -61,34 +63,4 @@
     surface.addEventListener('touchend', touchEnd, { passive: false });
     surface.addEventListener('touchcancel', touchEnd, { passive: false });
   }
-
-  // A bar button holds its key from press to release, wherever the pointer goes
-  // meanwhile; a press too short for a pass is latched by quarvixInput.
-  function holdingButton(id, control) {
-    const button = document.getElementById(id);
-    const pressed = new Set();  // pointer ids pressing it
-    function release(event) {
-      if (!pressed.delete(event.pointerId)) return;
-      if (pressed.size === 0) input.hold('buttons', control, false);
-    }
-    button.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0) return;
-      // Keeps the focus where it was, so that space keeps reaching the game.
-      event.preventDefault();
-      try {
-        button.setPointerCapture(event.pointerId);
-      } catch (e) {
-        // The pointer has gone already; its release comes anyway.
-      }
-      pressed.add(event.pointerId);
-      input.hold('buttons', control, true);
-    });
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointercancel', release);
-    button.addEventListener('lostpointercapture', release);
-    button.addEventListener('contextmenu', (event) => event.preventDefault());
-  }
-  holdingButton('fire', 'space');
-  holdingButton('snap', 'f5');
-  holdingButton('quit', 'escape');
 })();

@@ -152,10 +152,29 @@ function minifyStyle(css) {
     .replace(/;}/g, '}').trim() + '\n';
 }
 
-// index.html with each local style sheet and script written into it, smaller, and a
-// preload of the pack, so the page is one request and the pack starts at once.
+// The page's Content-Security-Policy: scripts only from the site itself, the ones
+// written into the page by their hashes, the engine's script as the Blob URL that
+// the page makes of it from the pack (as a file of its own it would come
+// uncompressed from a plain server: 83 KB, not the 23 KB it takes in the pack), and
+// WebAssembly; no eval, and no inline code but the listed.
+function contentSecurityPolicy(scriptHashes, styleHashes) {
+  const quoted = (hashes) => hashes.map((h) => "'sha256-" + h + "'").join(' ');
+  return ["default-src 'self'", "script-src 'self' blob: " + quoted(scriptHashes) + " 'wasm-unsafe-eval'",
+    'style-src ' + quoted(styleHashes), "img-src 'self'", "connect-src 'self'", "worker-src 'self'",
+    "manifest-src 'self'", "object-src 'none'", "base-uri 'none'", "form-action 'none'"].join('; ');
+}
+
+function base64Sha256(text) {
+  return crypto.createHash('sha256').update(text, 'utf8').digest('base64');
+}
+
+// index.html with each local style sheet and script written into it, smaller, the
+// policy that allows just those, and a preload of the pack, so the page is one
+// request and the pack starts at once.
 function inlinePage(pageDir, packUrl, sdlPackage) {
   let html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
+  const scriptHashes = [];
+  const styleHashes = [];
   const local = (href) => {
     if (/^[a-z]+:|^\/\//i.test(href)) return null;
     return fs.readFileSync(path.join(pageDir, href), 'utf8');
@@ -164,15 +183,26 @@ function inlinePage(pageDir, packUrl, sdlPackage) {
     const css = local(href);
     if (css === null) return tag;
     if (/<\/style/i.test(css)) throw new Error(href + ' holds "</style"');
-    return '<style>' + minifyStyle(css) + '</style>';
+    const small = minifyStyle(css);
+    styleHashes.push(base64Sha256(small));
+    return '<style>' + small + '</style>';
   });
   html = html.replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
     const js = local(src);
     if (js === null) return tag;
     if (/<\/script|<!--/i.test(js)) throw new Error(src + ' holds "</script" or "<!--", which end an inline script');
-    return '<script>' + minifyScript(src, js) + '</script>';
+    const small = minifyScript(src, js);
+    scriptHashes.push(base64Sha256(small));
+    return '<script>' + small + '</script>';
   });
   if (!html.includes('</head>')) throw new Error('index.html has no </head>');
+  if (/<script>|<style>|\sstyle=|\son[a-z]+=/i.test(html.replace(/<(script|style)>[\s\S]*?<\/\1>/g, ''))) {
+    throw new Error('index.html holds inline code that its policy would refuse');
+  }
+  const charset = '<meta charset="utf-8">';
+  if (!html.includes(charset)) throw new Error('index.html has no ' + charset);
+  html = html.replace(charset, charset + '\n<meta http-equiv="Content-Security-Policy" content="' +
+    contentSecurityPolicy(scriptHashes, styleHashes) + '">');
   return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');
 }
 
@@ -181,8 +211,8 @@ const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source p
 // Writes the whole site into out, from the page and the service worker under webDir
 // (web/page, web/service_worker): engine {js, wasm} bytes, images [name, bytes] pairs,
 // icons {size: png bytes}, sdl {package: its name and version, copying, copyright:
-// bytes}. Returns {version, files}. Other files in out are left
-// alone (out may be a folder of the host's own).
+// bytes}. Returns {version, files}. Other files in out are left alone (out may be a
+// folder of the host's own).
 function makeSite({ webDir, out, engine, images, icons, sdl }) {
   const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
     ...images.map(([name, bytes]) => ['images/' + name, bytes])]);

@@ -1,0 +1,129 @@
+// The page by keyboard alone: every button reached by Tab and pressed by Enter or
+// Space, the game's own keys on the picture, and the focus always seen. Cases of
+// page_test.js (listed in page_cases.txt); the helpers are page_test.js's.
+'use strict';
+const fs = require('fs');
+
+const { fail, sleep, decodeBmp, isPlayFrame, findBullet, W, H, SPACE } = require('./page_test.js');
+
+// Notes every mouse and pointer event the page gets, and every click a pointer
+// made (a keyboard's click has detail 0).
+async function noteMouse(s) {
+  await s.page.evaluate(() => {
+    window.mouseEvents = [];
+    for (const type of ['mousedown', 'mouseup', 'mousemove', 'pointerdown', 'pointerup', 'click']) {
+      window.addEventListener(type, (e) => {
+        if (type !== 'click' || e.detail !== 0) window.mouseEvents.push(type);
+      }, true);
+    }
+  });
+}
+
+const focused = (s) => s.page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+
+// Tab until the element of that id has the focus (at most ten presses).
+async function tabTo(s, id) {
+  for (let i = 0; i < 10; i++) {
+    if (await focused(s) === id) return;
+    await s.page.keyboard.press('Tab');
+  }
+  fail('Tab never reached #' + id + '; the focus is on ' + await focused(s));
+}
+
+// No bullet on the display for as long as it takes the last one to leave.
+async function noBullets(s, ms = 4000) {
+  await s.waitForCanvas((c) => findBullet(s, c) === null, 'no bullet', ms);
+}
+
+async function bulletShows(s, what) {
+  await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet after ' + what, 3000);
+}
+
+const cases = {
+  // Start, fire, steer, take a screenshot, go full screen, quit and play again,
+  // each by keyboard, with not one mouse event.
+  async keyboard_only(s) {
+    await noteMouse(s);
+    await s.title();
+    if (await focused(s) !== 'screen') fail('the picture has no focus after the load: ' + await focused(s));
+    // Space starts and, held, fires.
+    await s.page.keyboard.down(SPACE);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after space', 5000);
+    await bulletShows(s, 'space held');
+    await s.page.keyboard.up(SPACE);
+    const before = await s.ship();
+    await s.hold('ArrowLeft', 600);
+    const after = await s.ship();
+    if (!before || !after || !(after.x < before.x - 40)) fail('the left arrow moved the ship from ' +
+      JSON.stringify(before) + ' to ' + JSON.stringify(after));
+    // Fire / Start by Enter fires once.
+    await noBullets(s);
+    await tabTo(s, 'fire');
+    await s.page.keyboard.press('Enter');
+    await bulletShows(s, 'Enter on Fire / Start');
+    // Screenshot by Enter: the download arrives and shows play.
+    await tabTo(s, 'snap');
+    await s.page.keyboard.press('Enter');
+    const [file] = await s.waitForDownload(1);
+    const shot = decodeBmp(fs.readFileSync(file));
+    if (shot.w !== W || shot.h !== H || !isPlayFrame(shot.pixels)) fail('Enter on Screenshot saved no play frame');
+    // Space on a focused Full screen is that button's, not the game's: full screen,
+    // and no shot.
+    if (s.engine === 'chromium') {
+      await noBullets(s);
+      await tabTo(s, 'fullscreen');
+      await s.page.keyboard.press(SPACE);
+      await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+      await sleep(600);
+      if (findBullet(s, await s.canvas()) !== null) fail('space on Full screen fired in the game');
+      await tabTo(s, 'fullscreen');
+      await s.page.keyboard.press('Enter');
+      await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    }
+    // Quit by Enter, then Play again by Enter; the next run quits by Escape and
+    // plays again by Space.
+    await tabTo(s, 'quit');
+    await s.page.keyboard.press('Enter');
+    await s.waitForState('ended', 5000);
+    if (await focused(s) !== 'again') fail('after the end the focus is on ' + await focused(s));
+    await s.page.keyboard.press('Enter');
+    await s.waitForState('running', 10000);
+    await s.title();
+    await s.page.keyboard.down(SPACE);
+    await s.waitForCanvas(isPlayFrame, 'a play frame in the second run', 5000);
+    await s.page.keyboard.up(SPACE);
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', 5000);
+    await s.page.keyboard.press(SPACE);
+    await s.waitForState('running', 10000);
+    await s.title();
+    const mouse = await s.page.evaluate(() => window.mouseEvents);
+    if (mouse.length) fail('the page saw mouse events: ' + mouse.join(' '));
+    await s.expectNoConsoleErrors();
+  },
+
+  // Every element that takes the focus shows it: the picture after the load, and
+  // each stop of Tab, by its computed outline.
+  async focus_visible(s) {
+    await s.title();
+    const outline = () => s.page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { id: e.id || e.tagName, style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+    });
+    const seen = [];
+    for (let i = 0; i < 8; i++) {
+      const o = await outline();
+      if (o.id === 'BODY') break;
+      seen.push(o.id);
+      if (o.style === 'none' || !(o.width >= 1)) fail('the focus on ' + o.id + ' is not seen: ' + JSON.stringify(o));
+      await s.page.keyboard.press('Tab');
+    }
+    console.log('focus seen on: ' + seen.join(' '));
+    if (seen[0] !== 'screen') fail('the first focus is not the picture: ' + seen.join(' '));
+    if (!['fire', 'snap', 'quit'].every((id) => seen.includes(id))) fail('Tab skipped a button: ' + seen.join(' '));
+    await s.expectNoConsoleErrors();
+  },
+};
+
+module.exports = { cases };

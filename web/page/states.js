@@ -1,0 +1,78 @@
+// The page's states, one set of names, and what the page shows of where it is: the
+// body's data-state (the style sheet and the tests read it), the overlay's words
+// over the kept picture, and the download's progress in the overlay and the tab's
+// title. Every other script sets the state through pageStatus.
+'use strict';
+const PageState = Object.freeze({
+  LOADING: 'loading',  // the site coming, or a run starting
+  RUNNING: 'running',  // a run on: the game reads its keys
+  ENDED: 'ended',      // a run over: its last frame kept, "Play again" offered
+  FAILED: 'failed',    // the site or a run could not go on; the message says why
+});
+
+const pageStatus = (() => {
+  const overlay = document.getElementById('overlay');
+  const message = document.getElementById('message');
+  const again = document.getElementById('again');
+  let bar = null;
+
+  function set(state) {
+    if (!Object.values(PageState).includes(state)) throw new Error('no page state "' + state + '"');
+    document.body.dataset.state = state;
+  }
+
+  function say(text) {
+    message.textContent = text;
+    overlay.hidden = false;
+  }
+
+  // The download's progress: got of total bytes (total 0 when the server didn't say).
+  function progress(got, total) {
+    const percent = total ? Math.min(100, Math.floor((100 * got) / total)) : null;
+    const text = percent === null ? Math.round(got / 1024) + ' KB' : percent + ' %';
+    say('Loading… ' + text);
+    document.title = 'Quarvix (loading ' + text + ')';
+    if (!bar) {
+      bar = document.createElement('progress');
+      bar.max = 100;
+      bar.style.width = '16rem';
+      message.after(bar);
+    }
+    if (percent === null) bar.removeAttribute('value'); else bar.value = percent;
+  }
+
+  function progressDone() {
+    if (bar) bar.remove();
+    bar = null;
+    document.title = 'Quarvix';
+  }
+
+  return Object.freeze({
+    now: () => document.body.dataset.state,
+    loading(text) {
+      set(PageState.LOADING);
+      say(text);
+      again.hidden = true;
+    },
+    progress,
+    running() {
+      set(PageState.RUNNING);
+      progressDone();
+      message.textContent = '';
+      overlay.hidden = true;
+      again.hidden = true;
+    },
+    ended(text) {
+      set(PageState.ENDED);
+      say(text);
+      again.hidden = false;
+      again.focus();
+    },
+    failed(text) {
+      progressDone();
+      set(PageState.FAILED);
+      say(text);
+      again.hidden = false;
+    },
+  });
+})();
