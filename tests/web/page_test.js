@@ -769,6 +769,17 @@ function refusePointerLock() {
   };
 }
 
+// Every timer of the page 3 to 7 ms later than asked, in a fixed sequence (run in
+// the page before its scripts).
+function lateTimers() {
+  const setTimer = window.setTimeout;
+  let seed = 1;
+  window.setTimeout = (f, ms, ...rest) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return setTimer(f, (Number(ms) || 0) + 3 + (seed % 401) / 100, ...rest);
+  };
+}
+
 const cases = {
   async title_and_start(s) {
     await s.startPlay();
@@ -1276,15 +1287,31 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
-  // Over 10 s the page runs 25 passes a second, as the game's pass of 40 ms says.
+  // Over 10 s the page runs 25 passes a second, as the game's pass of 40 ms says:
+  // within 0.5 of 25 as the browser's timers come, and within 0.2 with every timer
+  // made 3 to 7 ms late (each pass's slot is fixed, so a late timer shortens the next
+  // wait; timed from the late timer instead, the passes would come every 45 ms).
   async pass_rate(s) {
-    await s.startPlay();
-    const [p0, t0] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
-    await sleep(10000);
-    const [p1, t1] = await s.page.evaluate(() => [quarvixRun.quarvixPasses, performance.now()]);
-    const rate = (p1 - p0) / ((t1 - t0) / 1000);
-    console.log('passes a second over ' + ((t1 - t0) / 1000).toFixed(1) + ' s: ' + rate.toFixed(2));
-    if (Math.abs(rate - 25) > 0.5) fail('the page runs ' + rate.toFixed(2) + ' passes a second');
+    for (const { late, bound } of [{ late: false, bound: 0.5 }, { late: true, bound: 0.2 }]) {
+      if (late) {
+        await s.page.evaluateOnNewDocument(lateTimers);
+        await s.page.goto(s.url);
+      }
+      await s.startPlay();
+      const times = await s.page.evaluate(() => new Promise((resolve) => {
+        const seen = [];
+        quarvixRun.onPassDone = () => seen.push(performance.now());
+        setTimeout(() => {
+          quarvixRun.onPassDone = null;
+          resolve(seen);
+        }, 10000);
+      }));
+      const rate = (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000);
+      const what = late ? 'with timers 3 to 7 ms late' : 'with the browser\'s timers';
+      console.log('passes a second ' + what + ', over ' + ((times[times.length - 1] - times[0]) / 1000).toFixed(1) +
+        ' s: ' + rate.toFixed(2));
+      if (Math.abs(rate - 25) > bound) fail('the page runs ' + rate.toFixed(2) + ' passes a second ' + what);
+    }
     await s.expectNoConsoleErrors();
   },
 
@@ -1408,7 +1435,7 @@ function listedCases() {
 
 // The files of cases beside this one, each exporting { cases }.
 const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
-  './pointer_test.js'];
+  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js'];
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);

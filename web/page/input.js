@@ -126,18 +126,21 @@
   });
 
   // The mouse on the canvas: its left button, and its motion scaled from CSS pixels
-  // to the display's, locked or not.
+  // to the display's, locked or not. Heard on the stage around it, as the display may
+  // put a fresh canvas in its place (web/port/page_display.js).
   function attachMouse() {
-    const canvas = document.getElementById('screen');
-    if (!canvas) return;
-    canvas.addEventListener('mousedown', (event) => {
-      if (event.button === 0 && isPlaying) hold('mouse', 'button', true);
+    const stage = document.getElementById('stage');
+    if (!stage) return;
+    const onCanvas = (event) => event.target instanceof Element && event.target.id === 'screen';
+    stage.addEventListener('mousedown', (event) => {
+      if (event.button === 0 && isPlaying && onCanvas(event)) hold('mouse', 'button', true);
     });
     window.addEventListener('mouseup', (event) => {
       if (event.button === 0) hold('mouse', 'button', false);
     });
-    canvas.addEventListener('mousemove', (event) => {
-      if (!isPlaying) return;
+    stage.addEventListener('mousemove', (event) => {
+      if (!isPlaying || !onCanvas(event)) return;
+      const canvas = event.target;
       const box = canvas.getBoundingClientRect();
       if (box.width === 0 || box.height === 0) return;
       move(event.movementX * canvas.width / box.width, event.movementY * canvas.height / box.height);

@@ -8,12 +8,13 @@
 // pointer is not a finger.
 'use strict';
 (function () {
-  const canvas = document.getElementById('screen');
   const input = window.quarvixInput;
   const fingers = new Map();  // touch identifier -> its last clientX, clientY
 
-  // Display pixels per CSS pixel: the pad moves at the picture's own scale.
+  // Display pixels per CSS pixel: the pad moves at the picture's own scale. The
+  // canvas is looked up each time: the display may have put a fresh one in its place.
   function scale() {
+    const canvas = document.getElementById('screen');
     const width = canvas.getBoundingClientRect().width;
     return width > 0 ? canvas.width / width : 1;
   }

@@ -1,9 +1,14 @@
 // The display of the page: SDL's 8-bit frame shown on the canvas at every flip
-// (web/port/page_display.js). With WebGL 2 the frame goes to the GPU as it is and the
-// palette is applied there, so that a flip costs little more than the upload; else
-// it is turned into RGBA here and put on a 2D canvas whole.
+// (web/port/page_display.js). With WebGL 2 the frame goes to the GPU as it is and
+// the palette is applied there, so that a flip costs little more than the upload;
+// else it is turned into RGBA here and put on a 2D canvas whole. A frame like the one on
+// the canvas, palette and all, is not handed over again: the title flips the same
+// picture every pass, and an upload and a draw cost the browser far more than the
+// comparison. The frame kept for that comparison is also what the canvas shows again
+// when it has lost its picture (a lost WebGL context, the 2D canvas taking over).
 #include "web/port/page_display.h"
 
+#include <emscripten.h>
 #include <wasm_simd128.h>
 
 #include <cstring>
@@ -13,18 +18,26 @@
 extern "C" {
 // web/port/page_display.js: see there.
 int quarvixCanvasOpen(int w, int h);
-void quarvixCanvasShowIndexed(const Uint8* pixels, int w, int h, int pitch, const Uint8* palette,
-                              int changed);
+int quarvixCanvasShowIndexed(const Uint8* pixels, int w, int h, int pitch, const Uint8* palette,
+                             int changed);
 void quarvixCanvasShowRgba(const Uint32* rgba);
+void quarvixCanvasKept();
 }
 
 namespace {
 
 enum class Canvas { Closed, Indexed, Rgba };
 Canvas canvas = Canvas::Closed;
-Uint32 rgba[256];       // each palette index as the canvas's bytes R, G, B, A
-Uint32 shownRgba[256];  // the palette the GPU has, when it has one
-bool paletteSent = false;
+Uint32 rgba[256];           // each palette index as the canvas's bytes R, G, B, A
+Uint32 shownRgba[256];      // the palette of the frame on the canvas
+bool paletteSent = false;   // the GPU has shownRgba
+bool defaultShown = false;  // shownRgba is SDL's default palette
+// The frame on the canvas: shownW x shownH indices, rows SHOWN_PITCH bytes apart (whole
+// words, as the GPU's texels of four take them).
+constexpr int SHOWN_PITCH = (SCREEN_WIDTH + 3) & ~3;
+Uint8 shown[SHOWN_PITCH * SCREEN_HEIGHT];
+int shownW = 0;
+int shownH = 0;
 // SCREEN_WIDTH x SCREEN_HEIGHT RGBA pixels for a 2D canvas.
 Uint32 frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 
@@ -77,6 +90,78 @@ void convertDefault(const Uint8* in, Uint32* out, int count) {
     }
 }
 
+// True when the surface's first w x h pixels are those of the frame on the canvas.
+bool sameAsShown(const SDL_Surface* surface, int w, int h) {
+    if (w != shownW || h != shownH) {
+        return false;
+    }
+    const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
+    if (surface->pitch == SHOWN_PITCH && w == SHOWN_PITCH) {
+        return std::memcmp(pixels, shown, static_cast<size_t>(SHOWN_PITCH * h)) == 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        if (std::memcmp(pixels + y * surface->pitch, shown + y * SHOWN_PITCH,
+                        static_cast<size_t>(w)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void keep(const SDL_Surface* surface, int w, int h) {
+    const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(shown + y * SHOWN_PITCH, pixels + y * surface->pitch, static_cast<size_t>(w));
+    }
+    shownW = w;
+    shownH = h;
+}
+
+// The kept frame as RGBA, for a 2D canvas.
+void convertShown() {
+    if (defaultShown && shownW % 16 == 0) {
+        for (int y = 0; y < shownH; ++y) {
+            convertDefault(shown + y * SHOWN_PITCH, frame + y * SCREEN_WIDTH, shownW);
+        }
+        return;
+    }
+    // Four indices a read; a width that is no multiple of 4 has its last pixels done
+    // one by one.
+    const int words = shownW / 4;
+    for (int y = 0; y < shownH; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(shown + y * SHOWN_PITCH);
+        Uint32* out = frame + y * SCREEN_WIDTH;
+        for (int x = 0; x < words; ++x) {
+            const Uint32 four = in[x];
+            out[0] = shownRgba[four & 0xff];
+            out[1] = shownRgba[(four >> 8) & 0xff];
+            out[2] = shownRgba[(four >> 16) & 0xff];
+            out[3] = shownRgba[four >> 24];
+            out += 4;
+        }
+        const Uint8* rest = reinterpret_cast<const Uint8*>(in + words);
+        for (int x = 0; x < shownW % 4; ++x) {
+            out[x] = shownRgba[rest[x]];
+        }
+    }
+}
+
+// Hands the kept frame to the canvas; the GPU gets the palette too when it lacks it.
+void present() {
+    if (canvas == Canvas::Indexed) {
+        if (quarvixCanvasShowIndexed(shown, shownW, shownH, SHOWN_PITCH,
+                                     reinterpret_cast<const Uint8*>(shownRgba),
+                                     paletteSent ? 0 : 1) != 0) {
+            paletteSent = true;
+            return;
+        }
+        // The canvas went on to 2D (its WebGL context lost for good).
+        canvas = Canvas::Rgba;
+    }
+    convertShown();
+    quarvixCanvasShowRgba(frame);
+}
+
 }  // namespace
 
 void showFrame(SDL_Surface* surface) {
@@ -91,43 +176,26 @@ void showFrame(SDL_Surface* surface) {
         rgba[i] = Uint32{p->colors[i].r} | Uint32{p->colors[i].g} << 8 |
                   Uint32{p->colors[i].b} << 16 | 0xff000000u;
     }
-    if (canvas == Canvas::Indexed) {
-        const bool changed = !paletteSent || std::memcmp(rgba, shownRgba, sizeof rgba) != 0;
-        if (changed) {
-            std::memcpy(shownRgba, rgba, sizeof rgba);
-            paletteSent = true;
-        }
-        quarvixCanvasShowIndexed(static_cast<const Uint8*>(surface->pixels), w, h, surface->pitch,
-                                 reinterpret_cast<const Uint8*>(shownRgba), changed ? 1 : 0);
+    const bool paletteChanged = shownW == 0 || std::memcmp(rgba, shownRgba, sizeof rgba) != 0;
+    if (!paletteChanged && sameAsShown(surface, w, h)) {
+        quarvixCanvasKept();
         return;
     }
-    if (isDefaultPalette(p) && w % 16 == 0) {
-        for (int y = 0; y < h; ++y) {
-            convertDefault(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                           frame + y * SCREEN_WIDTH, w);
-        }
-        quarvixCanvasShowRgba(frame);
+    if (paletteChanged) {
+        std::memcpy(shownRgba, rgba, sizeof rgba);
+        defaultShown = isDefaultPalette(p);
+        paletteSent = false;
+    }
+    keep(surface, w, h);
+    present();
+}
+
+// The page's call for a canvas that has lost its picture: its WebGL context given back
+// (with new textures, which hold no palette yet) or the 2D canvas in its place.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixShowAgain() {
+    if (canvas == Canvas::Closed || shownW == 0) {
         return;
     }
-    // Four indices a read; rows are padded to whole words, and a width that is no
-    // multiple of 4 has its last pixels done one by one.
-    const int words = w / 4;
-    for (int y = 0; y < h; ++y) {
-        const Uint32* in = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        Uint32* out = frame + y * SCREEN_WIDTH;
-        for (int x = 0; x < words; ++x) {
-            const Uint32 four = in[x];
-            out[0] = rgba[four & 0xff];
-            out[1] = rgba[(four >> 8) & 0xff];
-            out[2] = rgba[(four >> 16) & 0xff];
-            out[3] = rgba[four >> 24];
-            out += 4;
-        }
-        const Uint8* rest = reinterpret_cast<const Uint8*>(in + words);
-        for (int x = 0; x < w % 4; ++x) {
-            out[x] = rgba[rest[x]];
-        }
-    }
-    quarvixCanvasShowRgba(frame);
+    paletteSent = false;
+    present();
 }

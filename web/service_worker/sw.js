@@ -1,10 +1,14 @@
 // The site's service worker: keeps every file of one version of the site in a cache
 // of that version, so that after one visit the game loads and plays offline. The
-// page itself is asked of the network first and the kept copy answers only when
-// the network can't, so a new version of the site is what the next visit gets;
-// every other file's address carries its version, so the kept one is always right.
-// web/site_build/site.js writes the version and each file's SHA-256 below; a new version of
-// the site is a new sw.js, which the browser then installs in place of this one.
+// page itself is asked of the network first, so that a new version of the site is
+// what the next visit gets, and the kept copy answers when the network can't: when
+// it fails, answers with an error, or hasn't answered within NETWORK_WAIT_MS (a
+// network that takes the connection and sends nothing would otherwise leave the tab
+// blank for as long as it likes). Every other file's address carries its version,
+// so the kept one is always right.
+// web/site_build/site.js writes the version and each file's SHA-256 below; a new
+// version of the site is a new sw.js, which the browser then installs in place of
+// this one.
 // Nothing from other sites is kept, nor anything of this site that is not listed.
 'use strict';
 const SITE = null;
@@ -14,6 +18,7 @@ const HANDOVER = 'quarvix-handover';
 const scope = new URL(self.registration.scope);
 const kept = new Map(Object.entries(SITE.files).map(([url, hash]) => [new URL(url, scope).href, hash]));
 const page = new URL('index.html', scope).href;
+const NETWORK_WAIT_MS = 3000;
 
 async function sha256(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -58,15 +63,25 @@ self.addEventListener('activate', (event) => {
 });
 
 async function fromNetworkFirst(request) {
+  const copy = () => caches.match(page, { cacheName: CACHE });
+  const network = fetch(request);
+  network.catch(() => {});  // answered from the copy, a late failure is nobody's
+  let timer = 0;
+  const late = new Promise((resolve) => { timer = setTimeout(resolve, NETWORK_WAIT_MS, null); });
+  let response;
   try {
-    const response = await fetch(request);
-    if (response.ok) return response;
-    return (await caches.match(page, { cacheName: CACHE })) || response;
+    response = await Promise.race([network, late]);
   } catch (e) {
-    const copy = await caches.match(page, { cacheName: CACHE });
-    if (copy) return copy;
+    const kept = await copy();
+    if (kept) return kept;
     throw e;
+  } finally {
+    clearTimeout(timer);
   }
+  // Too late: the copy, or with none the network's answer whenever it comes.
+  if (response === null) return (await copy()) || network;
+  if (response.ok) return response;
+  return (await copy()) || response;
 }
 
 async function fromCacheFirst(request) {

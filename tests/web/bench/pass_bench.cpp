@@ -114,8 +114,10 @@ EMSCRIPTEN_KEEPALIVE long quarvixBenchAllocations() {
 }
 }
 
-// One flip alone (SDL's and the canvas's): its time in ms.
+// One flip alone (SDL's and the canvas's): its time in ms. A pixel changes first: the
+// canvas would not take the frame it shows already.
 extern "C" EMSCRIPTEN_KEEPALIVE double quarvixBenchFlipMs() {
+    static_cast<Uint8*>(screen->pixels)[0] ^= 1;
     const double start = emscripten_get_now();
     platform.flip(screen);
     return emscripten_get_now() - start;
