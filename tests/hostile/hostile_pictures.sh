@@ -93,23 +93,32 @@ rm -rf "$SCRATCH" && mkdir -p "$SCRATCH/good" "$SCRATCH/broken" "$SCRATCH/mutant
 cp "$SCRATCH/good/bits24.bmp" "$SCRATCH/base.bmp"
 
 jobs=()
+# A row's name from its file's: FILE without its folder and .bmp, in the shell (the
+# broken set has hundreds of rows, and each $(basename) is two processes).
+row_name() {
+    row=${1##*/}
+    row=${row%.bmp}
+}
 case $SET in
     broken)
         for f in "$SCRATCH"/broken/*.bmp; do
+            row_name "$f"
             for p in "${PICTURES[@]}"; do
-                jobs+=("$(basename "$f" .bmp)-$p $p $f refuse")
+                jobs+=("$row-$p $p $f refuse")
             done
         done ;;
     broken1)
         i=0
         for f in "$SCRATCH"/broken/*.bmp; do
             p=${PICTURES[$((i % ${#PICTURES[@]}))]}
-            jobs+=("$(basename "$f" .bmp)-$p $p $f refuse")
+            row_name "$f"
+            jobs+=("$row-$p $p $f refuse")
             i=$((i + 1))
         done ;;
     good)
         for f in "$SCRATCH"/good/*.bmp; do
-            jobs+=("$(basename "$f" .bmp)-all all $f run")
+            row_name "$f"
+            jobs+=("$row-all all $f run")
         done ;;
     mutants)
         "$GEN" mutants "$SCRATCH/mutants" "$MUTANTS" "$MUTANT_SEED" || exit 1

@@ -12,6 +12,7 @@ const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
 const { launchFirefox } = require('./firefox');
 const { launchWebKit, errorRecorder } = require('./webkit');
+const { connectShared } = require('./shared_browser');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const { makeSite, readSite } = require('../../web/site_build/site.js');
 const { plainServer } = require('./network');
@@ -85,6 +86,20 @@ function plainBmp(w, h, index) {
   return b;
 }
 
+// One frozen [r, g, b] for each colour, shared by every pixel of that colour: a
+// frame has few colours, and making 307,200 arrays a read cost more than the rest
+// of reading the canvas.
+const colours = new Map();
+function colour(r, g, b) {
+  const key = (r << 16) | (g << 8) | b;
+  let found = colours.get(key);
+  if (!found) {
+    found = Object.freeze([r, g, b]);
+    colours.set(key, found);
+  }
+  return found;
+}
+
 // Counts the pixels of two pictures of the display's size that differ.
 function differing(a, b) {
   let n = 0;
@@ -120,19 +135,27 @@ class Session {
     // WebDriver has no script for a new document: the server adds the switch to the
     // page there (which changes the page's hash, so the service worker refuses it).
     this.server = await serve(() => this.site, this.engine === 'webkit' ? TEST_HOOKS + errorRecorder : '');
+    // QUARVIX_SHARED_BROWSER: the folder of a browser the tests share
+    // (shared_browser.js), in which this run takes a fresh context.
+    const shared = process.env.QUARVIX_SHARED_BROWSER;
     if (this.engine === 'webkit') {
       this.browser = await launchWebKit(this.scratch, this.downloads);
       this.page = this.browser.page;
     } else {
-      this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
-        : await launchChromium(this.scratch, options);
-      this.page = await this.browser.newPage();
+      if (shared && !options.throttled) {
+        ({ browser: this.browser, context: this.context, downloads: this.downloads } =
+          await connectShared(shared, this.downloads));
+      } else {
+        this.browser = this.engine === 'firefox' ? await launchFirefox(this.downloads)
+          : await launchChromium(this.scratch, options);
+      }
+      this.page = await (this.context || this.browser).newPage();
       this.page.on('console', (m) => { if (m.type() === 'error') this.consoleErrors.push(m.text()); });
       this.page.on('pageerror', (e) => this.consoleErrors.push(String(e)));
     }
     this.page.setDefaultTimeout(20000);
     if (this.engine !== 'webkit') await this.page.evaluateOnNewDocument(() => { window.quarvixTestHooks = true; });
-    if (this.engine === 'chromium') {
+    if (this.engine === 'chromium' && !this.context) {
       const cdp = await this.page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
     }
@@ -141,7 +164,13 @@ class Session {
   }
 
   async close() {
-    if (this.browser) await this.browser.close();
+    if (this.context) {
+      await this.context.close();
+      await this.browser.disconnect();
+    } else if (this.browser) {
+      await this.browser.close();
+    }
+    this.browser = this.context = null;
     if (this.server) {
       this.server.close();
       this.server.closeAllConnections();
@@ -167,6 +196,10 @@ class Session {
       const ctx = copy.getContext('2d');
       ctx.drawImage(c, 0, 0);
       const data = ctx.getImageData(0, 0, c.width, c.height).data;
+      // The engine's own encoder where it has one: the tests read the canvas many
+      // times a second while they wait.
+      const bytes = new Uint8Array(data.buffer);
+      if (bytes.toBase64) return bytes.toBase64();
       let s = '';
       for (let i = 0; i < data.length; i += 0x8000) {
         s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -174,8 +207,8 @@ class Session {
       return btoa(s);
     });
     const bytes = Buffer.from(b64, 'base64');
-    const pixels = [];
-    for (let i = 0; i < W * H; i++) pixels.push([bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]]);
+    const pixels = new Array(W * H);
+    for (let i = 0; i < W * H; i++) pixels[i] = colour(bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]);
     return pixels;
   }
 

@@ -29,6 +29,11 @@ fill="$root/web/port/sdl_fill.h"
 # clear as vector stores (sdl_fill.h). Not bulk memory: SDL's run-length blits
 # copy thousands of short runs a frame, each of which would become a call out of wasm.
 sdl_cflags="-O2 -msimd128 -include $fill"
+# configure's checks, a few hundred compiles and links with emcc, need not optimise:
+# each optimised link costs a run of the wasm optimiser and of the JavaScript
+# minifier. Their answers are the same either way (the same SDL_config.h, Makefile
+# and sdl-config), and make compiles with the flags above.
+sdl_probe_cflags="${sdl_cflags#-O2 }"
 # sed, not head: head would leave emcc writing into a closed pipe, which fails the
 # pipeline now and then.
 sdl_wanted="$sdl_package $(emcc --version | sed -n 1p) $sdl_cflags $(md5sum <"$fill") ${sdl_options[*]}"
@@ -36,13 +41,14 @@ if [ ! -f "$sdl_prefix/lib/libSDL.a" ] || [ "$(cat "$sdl/stamp" 2>/dev/null)" !=
     echo "Building $sdl_package for wasm in $sdl" >&2
     rm -rf "$sdl/build" "$sdl_prefix" "$sdl/stamp"
     mkdir -p "$sdl/build"
-    (cd "$sdl/build" && CFLAGS="$sdl_cflags" emconfigure "$sdl_source/configure" \
+    (cd "$sdl/build" && CFLAGS="$sdl_probe_cflags" emconfigure "$sdl_source/configure" \
         --prefix="$sdl_prefix" "${sdl_options[@]}") >"$sdl/configure.log" 2>&1 || {
         tail -n 40 "$sdl/configure.log" >&2
         echo "web/port/sdl_for_wasm.sh: SDL's configure failed (whole log: $sdl/configure.log)" >&2
         exit 1
     }
-    (cd "$sdl/build" && emmake make -j "$jobs" && emmake make install) >"$sdl/make.log" 2>&1 || {
+    (cd "$sdl/build" && emmake make -j "$jobs" CFLAGS="$sdl_cflags" &&
+        emmake make install CFLAGS="$sdl_cflags") >"$sdl/make.log" 2>&1 || {
         tail -n 40 "$sdl/make.log" >&2
         echo "web/port/sdl_for_wasm.sh: SDL's build failed (whole log: $sdl/make.log)" >&2
         exit 1
