@@ -66,6 +66,15 @@ const cases = {
     const pack = fs.readFileSync(path.join(original, 'quarvix.pack'));
     const copy = path.join(s.scratch, 'site');
     fs.cpSync(original, copy, { recursive: true });
+    // The session's first visit was to the sound site, and its worker keeps that in
+    // the background: let it finish, then forget it, so that whatever is kept below
+    // can only have come from a damaged pack (else the two race).
+    await s.title();
+    await s.keptForOffline();
+    await s.page.evaluate(async () => {
+      for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+      for (const name of await caches.keys()) await caches.delete(name);
+    });
     s.site = copy;
     for (const [damage, [reason, make]] of Object.entries(DAMAGES)) {
       fs.writeFileSync(path.join(copy, 'quarvix.pack'), make(pack));
