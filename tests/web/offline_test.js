@@ -106,4 +106,8 @@ const cases = {
   },
 };
 
+// Its first visit is the poisoned one: after a sound visit, that visit's worker may
+// already keep the site, and the poisoned visit would then hand nothing over.
+cases.poisoned_handover.session = { visit: false };
+
 module.exports = { cases };

@@ -160,7 +160,9 @@ class Session {
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: this.downloads });
     }
     this.url = 'http://127.0.0.1:' + this.server.address().port + '/';
-    await this.page.goto(this.url);
+    // visit: false leaves the first visit to the case, for one whose first visit
+    // must already be as the case makes it (no earlier visit's worker racing it).
+    if (options.visit !== false) await this.page.goto(this.url);
   }
 
   async close() {
@@ -1460,7 +1462,7 @@ async function main() {
   const bound = Math.max(listed[name].timeout - 20, 10) * 1000;
   const timer = setTimeout(() => { console.error(name + ': timed out'); process.exit(1); }, bound);
   try {
-    await s.open();
+    await s.open(cases[name].session || {});
     await cases[name](s);
     console.log(name + ': passed');
   } catch (e) {
