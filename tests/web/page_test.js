@@ -8,6 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
 const { launchFirefox } = require('./firefox');
@@ -100,6 +101,23 @@ function colour(r, g, b) {
   return found;
 }
 
+// One [r, g, b] a pixel of RGBA bytes of the display's size; a run of one colour
+// looks its colour up once.
+function pixelsOf(bytes) {
+  const pixels = new Array(W * H);
+  let key = -1;
+  let found = null;
+  for (let i = 0; i < W * H; i++) {
+    const k = (bytes[4 * i] << 16) | (bytes[4 * i + 1] << 8) | bytes[4 * i + 2];
+    if (k !== key) {
+      key = k;
+      found = colour(bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]);
+    }
+    pixels[i] = found;
+  }
+  return pixels;
+}
+
 // Counts the pixels of two pictures of the display's size that differ.
 function differing(a, b) {
   let n = 0;
@@ -189,7 +207,7 @@ class Session {
 
   // The canvas as the player sees it, one [r, g, b] per pixel.
   async canvas() {
-    const b64 = await this.page.evaluate(() => {
+    const [deflated, b64] = await this.page.evaluate(async () => {
       const c = document.getElementById('screen');
       // A copy on a 2D canvas of its own, whichever context the page draws with.
       const copy = document.createElement('canvas');
@@ -198,20 +216,28 @@ class Session {
       const ctx = copy.getContext('2d');
       ctx.drawImage(c, 0, 0);
       const data = ctx.getImageData(0, 0, c.width, c.height).data;
-      // The engine's own encoder where it has one: the tests read the canvas many
-      // times a second while they wait.
-      const bytes = new Uint8Array(data.buffer);
-      if (bytes.toBase64) return bytes.toBase64();
-      let s = '';
-      for (let i = 0; i < data.length; i += 0x8000) {
-        s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      // The tests read the canvas many times a second while they wait: deflated (a
+      // frame is mostly runs of a few colours) it crosses the protocol as a few
+      // kilobytes instead of 1.6 MB of text, which the browser relays and node parses.
+      let bytes = new Uint8Array(data.buffer);
+      let packed = false;
+      if (typeof CompressionStream === 'function') {
+        const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+        bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+        packed = true;
       }
-      return btoa(s);
+      // The engine's own encoder where it has one.
+      if (bytes.toBase64) return [packed, bytes.toBase64()];
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return [packed, btoa(s)];
     });
-    const bytes = Buffer.from(b64, 'base64');
-    const pixels = new Array(W * H);
-    for (let i = 0; i < W * H; i++) pixels[i] = colour(bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]);
-    return pixels;
+    const sent = Buffer.from(b64, 'base64');
+    const bytes = deflated ? zlib.inflateRawSync(sent) : sent;
+    if (bytes.length !== 4 * W * H) fail('the canvas came as ' + bytes.length + ' bytes, not ' + 4 * W * H);
+    return pixelsOf(bytes);
   }
 
   async waitForCanvas(test, what, ms = 15000) {
