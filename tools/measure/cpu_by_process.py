@@ -42,10 +42,10 @@ def main():
             try:
                 stat = open('/proc/%s/stat' % pid).read()
                 fields = stat[stat.rindex(')') + 2:].split()
-                if pid not in seen:
-                    args = open('/proc/%s/cmdline' % pid, 'rb').read().decode(errors='replace').split('\0')
-                    seen[pid] = [kind(args), 0]
-                seen[pid][1] = int(fields[11]) + int(fields[12])
+                # Read again each time: a process may exec another (the chromium
+                # script execs the browser).
+                args = open('/proc/%s/cmdline' % pid, 'rb').read().decode(errors='replace').split('\0')
+                seen[pid] = [kind(args), int(fields[11]) + int(fields[12])]
             except (OSError, ValueError):
                 continue
         time.sleep(0.2)
