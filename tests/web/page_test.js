@@ -9,6 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const crypto = require('crypto');
 const { KnownDevices } = require('puppeteer-core');
 const { launchChromium, serve } = require('./chromium');
 const { launchFirefox } = require('./firefox');
@@ -252,7 +253,7 @@ class Session {
   }
 
   async title() {
-    const splash = decodeBmp(sitePicture(this.site, 'splash.bmp')).pixels;
+    const splash = decodedPicture(this.site, 'splash.bmp').pixels;
     await this.waitForState('running');
     return this.waitForCanvas((c) => differing(c, splash) === 0, 'the splash picture pixel for pixel');
   }
@@ -266,8 +267,7 @@ class Session {
   }
 
   async ship() {
-    return findPicture(await this.canvas(),
-      decodeBmp(sitePicture(this.site, 'ship.bmp')));
+    return findPicture(await this.canvas(), decodedPicture(this.site, 'ship.bmp'));
   }
 
   async hold(key, ms) {
@@ -555,10 +555,12 @@ function hudNumber(c, nums, x0) {
   return text === '' ? null : Number(text);
 }
 
-// A site's picture, decoded once: the canvas is read against it many times.
+// A site's picture, decoded once for each pack the site has held (a case may write
+// another pack into its copy of the site): the canvas is read against it many times.
 const decoded = new Map();
 function decodedPicture(site, name) {
-  const key = site + '\0' + name;
+  const pack = crypto.createHash('sha256').update(fs.readFileSync(path.join(site, 'quarvix.pack'))).digest('hex');
+  const key = pack + '\0' + name;
   if (!decoded.has(key)) decoded.set(key, decodeBmp(sitePicture(site, name)));
   return decoded.get(key);
 }
