@@ -31,11 +31,14 @@ run_game() {
     if [ "$LIB" = compat ]; then
         env_args+=("LD_LIBRARY_PATH=$COMPAT_DIR")
     fi
-    # Inlined frames in reports are not worth a quarter of the start-up time; and as a
-    # run is mostly start-up, code run once, translating it in shorter pieces (no
-    # chasing of jumps) saves another 5 to 8 %. What memcheck judges is all kept:
-    # invalid accesses, uninitialised values, definite leaks, each an error that
-    # makes the status VALGRIND_STATUS.
+    # Memcheck's verdicts, all kept: invalid accesses, uninitialised values, definite
+    # leaks, each an error that makes the status VALGRIND_STATUS. Inlined frames in
+    # reports are not worth a quarter of memcheck's start; and as a run is mostly
+    # code run once, translating it in shorter pieces (no chasing of jumps) saves
+    # another 5 to 8 %. The rest of the start (valgrind's own, glibc's detached
+    # debug information, which no option skips, and the dynamic linker's work over
+    # SDL's libraries) was 0.75 s of a 1.1 s run: with FORK_SERVER_LIB it is paid
+    # once a shell, and each run is a fork before the game's initialisers.
     local memcheck=(valgrind -q --error-exitcode=$VALGRIND_STATUS --read-inline-info=no
                     --vex-guest-chase=no --leak-check=full --show-leak-kinds=definite
                     --errors-for-leak-kinds=definite)
@@ -62,8 +65,8 @@ run_game() {
 served_run() {
     local dir=$1 pid log report
     shift
-    [ "${env_args[*]}" = "${MEMCHECK_SERVER_ENV:-}" ] || start_memcheck_server || return
     status=125
+    [ "${env_args[*]}" = "${MEMCHECK_SERVER_ENV:-}" ] || start_memcheck_server || return 0
     if printf '%s\0' "$dir" "$@" "" >&"${MEMCHECK_SERVER[1]}" &&
         read -r -t $((VALGRIND_LIMIT + 30)) -u "${MEMCHECK_SERVER[0]}" pid status; then
         log=$MEMCHECK_SERVER_LOGS/$pid
@@ -72,8 +75,11 @@ served_run() {
             printf '%s\n' "$report" >>"$dir/stderr"
         fi
     else
+        # Its next answer could be this run's: the next run starts another server.
         status=125
         echo "memcheck's fork server gave no answer (see $MEMCHECK_SERVER_LOGS)" >>"$dir/stderr"
+        kill "$MEMCHECK_SERVER_WAIT" 2>/dev/null
+        stop_memcheck_server
     fi
 }
 
