@@ -8,8 +8,8 @@
 set -uo pipefail
 BIN=$1 HOLD_SHIM=$2 FORK_SERVER_LIB=$3 PLANTED=$4 SRC=$5 SCRATCH=$6 LIB=$7 MODE=valgrind
 source "$SRC/tests/hostile/run_game.sh"
-# Seconds: an honest run here is about one of CPU, a hang is killed at this.
-VALGRIND_LIMIT=30
+# Seconds: an honest run here is at most about one of CPU; the hang waits this long.
+VALGRIND_LIMIT=10
 PRELOAD="$HOLD_SHIM:$PLANTED"
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH" || exit 1
 
