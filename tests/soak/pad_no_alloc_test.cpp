@@ -18,10 +18,10 @@
 namespace soak {
 namespace {
 
-constexpr int COUNTED_FRAMES = 200;
+constexpr int PAD_COUNTED_FRAMES = 200;
 constexpr int FRAMES_A_WAY = 20;  // the stick's lean changes side this often
-constexpr int FRAMES_PER_PRESENT = 10;
-constexpr int MOST_TITLE_PASSES = 10;
+constexpr int PAD_FRAMES_PER_PRESENT = 10;
+constexpr int PAD_MOST_TITLE_PASSES = 10;
 constexpr int BACK = 4;  // SDL2's game-controller layout
 
 TEST(PadFrames, TouchNoHeap) {
@@ -47,23 +47,23 @@ TEST(PadFrames, TouchNoHeap) {
     platform.keyState = sdl.keyState;
     platform.pollEvent = sdl.pollEvent;
     sdl2.setButton(pad, 0, 1);
-    for (int pass = 0; pass < MOST_TITLE_PASSES && gameState != Playing; ++pass) {
+    for (int pass = 0; pass < PAD_MOST_TITLE_PASSES && gameState != Playing; ++pass) {
         runPass();
     }
     ASSERT_EQ(gameState, Playing) << "button 0 held did not leave the title";
-    presentEvery(FRAMES_PER_PRESENT);
+    presentEvery(PAD_FRAMES_PER_PRESENT);
     // The first frame draws every picture for the first time: the no-alloc test's case.
     runPass();
 
     AllocationCounts total{0, 0, 0};
     int framesUsingHeap = 0;
     int leftmost = ship->rect().x, rightmost = ship->rect().x;
-    for (int frame = 0; frame < COUNTED_FRAMES; ++frame) {
+    for (int frame = 0; frame < PAD_COUNTED_FRAMES; ++frame) {
         // SDL2's own calls, outside the counted pass: the pad is the player's hand.
         if (frame % FRAMES_A_WAY == 0) {
             sdl2.setAxis(pad, 0, (frame / FRAMES_A_WAY) % 2 == 0 ? 32767 : -32767);
         }
-        if (frame == COUNTED_FRAMES - 1) {
+        if (frame == PAD_COUNTED_FRAMES - 1) {
             sdl2.setButton(pad, BACK, 1);
         }
         const AllocationCounts used = gameHeapUseInPass();
@@ -73,7 +73,7 @@ TEST(PadFrames, TouchNoHeap) {
         rightmost = std::max<int>(rightmost, ship->rect().x);
     }
     EXPECT_EQ(framesUsingHeap, 0) << total.allocations << " allocations and " << total.releases
-                                  << " releases in " << COUNTED_FRAMES << " frames ("
+                                  << " releases in " << PAD_COUNTED_FRAMES << " frames ("
                                   << allocationCountingMethod() << ")";
     // The pad was really read: the ship went both ways, and Back asked for the end.
     EXPECT_GE(rightmost - leftmost, FRAMES_A_WAY * 8);

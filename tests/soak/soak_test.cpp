@@ -37,7 +37,7 @@ constexpr long SCREENSHOT_EVERY = 25000;  // frames; the save allocates, so a fe
 // checked at the end, so a shorter soak can't pass.
 constexpr long FEWEST_FRAMES = SCREENSHOT_EVERY / 2 + 1;
 constexpr int SLOW_FRAMES_PER_MILLE = 10;
-constexpr int FRAMES_PER_PRESENT = 100;  // see presentEvery()
+constexpr int SOAK_FRAMES_PER_PRESENT = 100;  // see presentEvery()
 constexpr int FULL_LIVES = 6;
 
 // The frames to play: QUARVIX_SOAK_FRAMES, or the library's default when it is unset
@@ -101,7 +101,7 @@ TEST(Soak, RandomPlayKeepsTheRulesAndTheHeapStill) {
     SoakGame game(START_TICKS);
     Random random(SEED);
     SoakRunning running;
-    presentEvery(FRAMES_PER_PRESENT);
+    presentEvery(SOAK_FRAMES_PER_PRESENT);
 
     Uint32 loadingStart = 0;
     ASSERT_TRUE(game.playFromTitle(random, &loadingStart));

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr auto r = wave::makeRect;
+constexpr auto rect = wave::makeRect;
 
 struct OverlapCase {
     const char* name;
@@ -33,18 +33,18 @@ TEST_P(OverlapTest, IsInclusiveAndSymmetric) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverlapTest,
     ::testing::Values(
-        OverlapCase{"CornerContact", r(0, 0, 10, 10), r(10, 10, 5, 5), true},
-        OverlapCase{"OneColumnApart", r(0, 0, 10, 10), r(11, 0, 5, 5), false},
-        OverlapCase{"OneRowApart", r(0, 0, 10, 10), r(0, 11, 5, 5), false},
-        OverlapCase{"PointInsideInclusiveExtent", r(5, 5, 0, 0), r(0, 0, 5, 5), true},
-        OverlapCase{"PointJustOutside", r(6, 5, 0, 0), r(0, 0, 5, 5), false},
-        OverlapCase{"Nested", r(2, 2, 3, 3), r(0, 0, 10, 10), true},
+        OverlapCase{"CornerContact", rect(0, 0, 10, 10), rect(10, 10, 5, 5), true},
+        OverlapCase{"OneColumnApart", rect(0, 0, 10, 10), rect(11, 0, 5, 5), false},
+        OverlapCase{"OneRowApart", rect(0, 0, 10, 10), rect(0, 11, 5, 5), false},
+        OverlapCase{"PointInsideInclusiveExtent", rect(5, 5, 0, 0), rect(0, 0, 5, 5), true},
+        OverlapCase{"PointJustOutside", rect(6, 5, 0, 0), rect(0, 0, 5, 5), false},
+        OverlapCase{"Nested", rect(2, 2, 3, 3), rect(0, 0, 10, 10), true},
         // 32760 + 100 lies past 16 bits: a wrapped sum would be negative and miss.
-        OverlapCase{"SumPastSixteenBits", r(32760, 0, 100, 10), r(32767, 0, 1, 1), true},
-        OverlapCase{"NegativeCoordinates", r(-20, -20, 10, 10), r(-10, -10, 5, 5), true},
+        OverlapCase{"SumPastSixteenBits", rect(32760, 0, 100, 10), rect(32767, 0, 1, 1), true},
+        OverlapCase{"NegativeCoordinates", rect(-20, -20, 10, 10), rect(-10, -10, 5, 5), true},
         // w and h are unsigned: 40000 wide reaches x = 30000, not back to x = -25536.
-        OverlapCase{"WidthPastSignedRange", r(0, 0, 40000, 10), r(30000, 0, 5, 5), true},
-        OverlapCase{"HeightPastSignedRange", r(0, 0, 10, 40000), r(0, 30000, 5, 5), true}),
+        OverlapCase{"WidthPastSignedRange", rect(0, 0, 40000, 10), rect(30000, 0, 5, 5), true},
+        OverlapCase{"HeightPastSignedRange", rect(0, 0, 10, 40000), rect(0, 30000, 5, 5), true}),
     [](const ::testing::TestParamInfo<OverlapCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -46,10 +46,10 @@ TEST_P(SdlMouse, RelativeMouseReportsAWarpAsMotionAcrossAndDown) {
     const Warp& w = GetParam();
     SDL_WarpMouse(w.x, w.y);
     SDL_PumpEvents();
-    const Uint8 buttons = sdl.relativeMouse(&dx, &dy);
+    const Uint8 held = sdl.relativeMouse(&dx, &dy);
     EXPECT_EQ(dx, w.dx) << "across";
     EXPECT_EQ(dy, w.dy) << "down";
-    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(held, 0);
     // Read once, the motion is gone.
     sdl.relativeMouse(&dx, &dy);
     EXPECT_EQ(dx, 0);

@@ -55,7 +55,7 @@ struct NamedPicture {
 };
 
 // The play pictures in load order.
-const NamedPicture pictures[] = {
+const NamedPicture playPictures[] = {
     {"nums", &numsImage},          {"score", &scoreImage},
     {"lives", &livesImage},        {"ship", &shipImage},
     {"bullet1", &bulletImages[0]}, {"bullet2", &bulletImages[1]},
@@ -70,7 +70,7 @@ std::string existing() {
         names += names.empty() ? "" : " ";
         names += name;
     };
-    for (const NamedPicture& p : pictures) {
+    for (const NamedPicture& p : playPictures) {
         if (*p.image != nullptr) {
             add(p.name);
         }
@@ -121,16 +121,16 @@ TEST_F(PlayStateTest, SetUpLoadsEveryPictureKeyedInTheDisplayFormat) {
     EXPECT_EQ(gameState, Playing);
     const std::vector<PlayPicture> files = defaultPlayPictures();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const SDL_Surface* image = *pictures[i].image;
-        ASSERT_NE(image, nullptr) << pictures[i].name;
-        EXPECT_EQ(image->w, files[i].w) << pictures[i].name;
-        EXPECT_EQ(image->h, files[i].h) << pictures[i].name;
-        EXPECT_EQ(image->format->BitsPerPixel, 8) << pictures[i].name << ": display format";
-        EXPECT_TRUE(keyedWithMagenta(image)) << pictures[i].name;
+        const SDL_Surface* image = *playPictures[i].image;
+        ASSERT_NE(image, nullptr) << playPictures[i].name;
+        EXPECT_EQ(image->w, files[i].w) << playPictures[i].name;
+        EXPECT_EQ(image->h, files[i].h) << playPictures[i].name;
+        EXPECT_EQ(image->format->BitsPerPixel, 8) << playPictures[i].name << ": display format";
+        EXPECT_TRUE(keyedWithMagenta(image)) << playPictures[i].name;
         if (SDL_Linked_Version()->patch < 50) {
             // Only classic SDL shows the run-length request in the flags; sdl12-compat
             // (1.2.50 and up) keeps it to itself.
-            EXPECT_NE(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u) << pictures[i].name;
+            EXPECT_NE(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u) << playPictures[i].name;
         }
     }
     ASSERT_NE(ship, nullptr);
@@ -227,7 +227,7 @@ void reportAtExit() {
         std::fclose(f);
     }
     bool keyed = true;
-    for (const NamedPicture& p : pictures) {
+    for (const NamedPicture& p : playPictures) {
         if (*p.image != nullptr) {
             keyed = keyed && keyedWithMagenta(*p.image);
         }

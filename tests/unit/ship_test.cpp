@@ -16,9 +16,9 @@
 
 namespace {
 
-// The clock as fire sees it: standing at `now`, its reads counted afresh.
-void setClock(Uint32 now) {
-    fake::now = now;
+// The clock as fire sees it: standing at `at`, its reads counted afresh.
+void setClock(Uint32 at) {
+    fake::now = at;
     fake::step = 0;
     fake::tickReads = 0;
 }
@@ -198,17 +198,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
     Ship* s = makeShip(0);
-    Uint32 now = 0;
+    Uint32 at = 0;
     for (int i = 0; i < POOL_SIZE; ++i) {
-        now += 401;
-        setClock(now);
+        at += 401;
+        setClock(at);
         s->fire();
     }
     ASSERT_EQ(activeBullets(*s), POOL_SIZE);
     Sprite before[POOL_SIZE];
     std::copy(s->bullets(), s->bullets() + POOL_SIZE, before);
 
-    const Uint32 lastShot = now;
+    const Uint32 lastShot = at;
     setClock(lastShot + 401);
     s->fire();
     for (int i = 0; i < POOL_SIZE; ++i) {

@@ -266,8 +266,13 @@ class Session {
     await this.page.keyboard.up(SPACE);
   }
 
+  // The ship's picture as the site has it now, decoded once for each pack.
+  shipPicture() {
+    return decodedPicture(this.site, 'ship.bmp');
+  }
+
   async ship() {
-    return findPicture(await this.canvas(), decodedPicture(this.site, 'ship.bmp'));
+    return findPicture(await this.canvas(), this.shipPicture());
   }
 
   async hold(key, ms) {
