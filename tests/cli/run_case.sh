@@ -9,6 +9,7 @@ binary=$(realpath "$1") srcdir=$2 scratch=$3 name=$4 library=$5
 here=$(dirname "${BASH_SOURCE[0]}")
 build=$(dirname "$binary")
 shim=$build/tests/support/libquarvix_hold_space.so
+idleShim=$build/tests/support/libquarvix_idle_clock.so
 matcher=$build/tests/xwindow/title_pixels_match
 source "$here/../support/sdl_libraries.sh"
 libraryPath=$(quarvix_library_path "$library") || exit 1
@@ -55,9 +56,13 @@ esac || { echo "FAIL: can't lay out '$images'"; exit 1; }
 environment=(SDL_VIDEODRIVER=$driver SDL_AUDIODRIVER=dummy)
 [ -z "$libraryPath" ] || environment+=(LD_LIBRARY_PATH=$libraryPath)
 if [ "$held" != - ]; then
-    [ -e "$shim" ] || { echo "FAIL: $shim is missing"; exit 1; }
-    # The shim is built without the sanitizers; a sanitized game must accept it.
-    environment+=(LD_PRELOAD=$shim QUARVIX_SHIM_HOLD=$held QUARVIX_SHIM_KEYDOWNS=$presses
+    for preload in "$shim" "$idleShim"; do
+        [ -e "$preload" ] || { echo "FAIL: $preload is missing"; exit 1; }
+    done
+    # The hold shim, then the idle clock shim (SDL's clock, without a core kept busy
+    # by the game's wait for each pass); both are built without the sanitizers, and a
+    # sanitized game must accept them.
+    environment+=(LD_PRELOAD=$shim:$idleShim QUARVIX_SHIM_HOLD=$held QUARVIX_SHIM_KEYDOWNS=$presses
                   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0)
 fi
 run=(timeout 60 "$binary")

@@ -68,6 +68,7 @@ for n in "${nothrow_cases[@]}"; do
     check "$dir" "${messages[$((n - 1))]}"
 done
 
+stop_memcheck_server || failures=$((failures + 1))
 echo "failure paths on $LIB ($MODE): $runs runs"
 echo "$((runs - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

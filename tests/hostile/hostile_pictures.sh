@@ -79,9 +79,11 @@ run_jobs() {
         if run_job "$1" "$2" "$3" "$4"; then passed+=("$SCRATCH/jobs/$1"); fi
         shift 4
     done
+    stop_memcheck_server
     [ ${#passed[@]} -eq 0 ] || rm -rf "${passed[@]}"
 }
 export -f run_jobs run_job run_game expect_outcome read_whole
+export -f served_run start_memcheck_server stop_memcheck_server
 export BIN HOLD_SHIM SRC SCRATCH MODE LIB run_passes COMPAT_DIR VALGRIND_STATUS PLAIN_LIMIT VALGRIND_LIMIT
 export PICTURES_LIST="${PICTURES[*]}"
 MESSAGES_LIST=$(for p in "${PICTURES[@]}"; do echo "$p|$(picture_message "$p")"; done)
@@ -145,14 +147,19 @@ fi
 # takes its rows a batch at a time.
 workers=${QUARVIX_JOBS:-1}
 [ "$workers" -le "$(nproc)" ] || workers=$(nproc)
-batch=$(((${#jobs[@]} + 4 * workers - 1) / (4 * workers)))
+# A batch is one shell, and under memcheck one start of memcheck's fork server
+# (about as dear as four runs it serves): there each worker takes one batch.
+shares=$((4 * workers))
+[ "$MODE" = valgrind ] && [ -n "${FORK_SERVER_LIB:-}" ] && shares=$workers
+batch=$(((${#jobs[@]} + shares - 1) / shares))
 [ "$batch" -le 25 ] || batch=25
 start=$SECONDS
 results=$(printf '%s\n' "${jobs[@]}" |
     xargs -P "$workers" -L "$batch" bash -c 'run_jobs "$@"' _)
 passed=$(grep -c '^ok ' <<<"$results")
 failed=$((${#jobs[@]} - passed))
+servers_failed=$(grep -c "^FAIL memcheck's fork server" <<<"$results")
 grep -v '^ok ' <<<"$results"
 echo "$SET on $LIB ($MODE): ${#jobs[@]} runs in $((SECONDS - start)) s"
 echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+[ "$failed" = 0 ] && [ "$servers_failed" = 0 ]

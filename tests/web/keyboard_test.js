@@ -4,7 +4,7 @@
 'use strict';
 const fs = require('fs');
 
-const { fail, sleep, decodeBmp, isPlayFrame, findBullet, W, H, SPACE } = require('./page_test.js');
+const { fail, sleep, decodeBmp, isPlayFrame, findBullet, findPicture, W, H, SPACE } = require('./page_test.js');
 
 // Notes every mouse and pointer event the page gets, and every click a pointer
 // made (a keyboard's click has detail 0).
@@ -30,13 +30,35 @@ async function tabTo(s, id) {
   fail('Tab never reached #' + id + '; the focus is on ' + await focused(s));
 }
 
+// The bounds below are for a page that hangs, not the game's pace: with every page
+// test of the check sharing one browser, and so one GPU process, a loaded machine
+// can hold a frame back for seconds.
+const BOUND_MS = 10000;
+
 // No bullet on the display for as long as it takes the last one to leave.
-async function noBullets(s, ms = 4000) {
-  await s.waitForCanvas((c) => findBullet(s, c) === null, 'no bullet', ms);
+async function noBullets(s) {
+  await s.waitForCanvas((c) => findBullet(s, c) === null, 'no bullet', BOUND_MS);
 }
 
 async function bulletShows(s, what) {
-  await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet after ' + what, 3000);
+  await s.waitForCanvas((c) => findBullet(s, c) !== null, 'a bullet after ' + what, BOUND_MS);
+}
+
+// Holds the left arrow until the ship has gone more than 40 pixels left (five steps
+// of 8), however slowly the passes come.
+async function steerLeftByKey(s) {
+  const before = await s.ship();
+  if (!before) fail('no ship on the display before the left arrow');
+  await s.page.keyboard.down('ArrowLeft');
+  let after = null;
+  try {
+    await s.waitForCanvas((c) => {
+      after = findPicture(c, s.shipPicture());
+      return after !== null && after.x < before.x - 40;
+    }, 'the ship more than 40 pixels left of ' + JSON.stringify(before) + ' with the left arrow held', BOUND_MS);
+  } finally {
+    await s.page.keyboard.up('ArrowLeft');
+  }
 }
 
 const cases = {
@@ -48,14 +70,10 @@ const cases = {
     if (await focused(s) !== 'screen') fail('the picture has no focus after the load: ' + await focused(s));
     // Space starts and, held, fires.
     await s.page.keyboard.down(SPACE);
-    await s.waitForCanvas(isPlayFrame, 'a play frame after space', 5000);
+    await s.waitForCanvas(isPlayFrame, 'a play frame after space', BOUND_MS);
     await bulletShows(s, 'space held');
     await s.page.keyboard.up(SPACE);
-    const before = await s.ship();
-    await s.hold('ArrowLeft', 600);
-    const after = await s.ship();
-    if (!before || !after || !(after.x < before.x - 40)) fail('the left arrow moved the ship from ' +
-      JSON.stringify(before) + ' to ' + JSON.stringify(after));
+    await steerLeftByKey(s);
     // Fire / Start by Enter fires once.
     await noBullets(s);
     await tabTo(s, 'fire');
@@ -73,29 +91,29 @@ const cases = {
       await noBullets(s);
       await tabTo(s, 'fullscreen');
       await s.page.keyboard.press(SPACE);
-      await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+      await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: BOUND_MS });
       await sleep(600);
       if (findBullet(s, await s.canvas()) !== null) fail('space on Full screen fired in the game');
       await tabTo(s, 'fullscreen');
       await s.page.keyboard.press('Enter');
-      await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+      await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: BOUND_MS });
     }
     // Quit by Enter, then Play again by Enter; the next run quits by Escape and
     // plays again by Space.
     await tabTo(s, 'quit');
     await s.page.keyboard.press('Enter');
-    await s.waitForState('ended', 5000);
+    await s.waitForState('ended', BOUND_MS);
     if (await focused(s) !== 'again') fail('after the end the focus is on ' + await focused(s));
     await s.page.keyboard.press('Enter');
-    await s.waitForState('running', 10000);
+    await s.waitForState('running', BOUND_MS);
     await s.title();
     await s.page.keyboard.down(SPACE);
-    await s.waitForCanvas(isPlayFrame, 'a play frame in the second run', 5000);
+    await s.waitForCanvas(isPlayFrame, 'a play frame in the second run', BOUND_MS);
     await s.page.keyboard.up(SPACE);
     await s.page.keyboard.press('Escape');
-    await s.waitForState('ended', 5000);
+    await s.waitForState('ended', BOUND_MS);
     await s.page.keyboard.press(SPACE);
-    await s.waitForState('running', 10000);
+    await s.waitForState('running', BOUND_MS);
     await s.title();
     const mouse = await s.page.evaluate(() => window.mouseEvents);
     if (mouse.length) fail('the page saw mouse events: ' + mouse.join(' '));

@@ -239,9 +239,14 @@ class Session {
     await this.page.keyboard.up(SPACE);
   }
 
+  // The ship's picture as the site has it, decoded once.
+  shipPicture() {
+    if (!this.shipBmp) this.shipBmp = decodeBmp(sitePicture(this.site, 'ship.bmp'));
+    return this.shipBmp;
+  }
+
   async ship() {
-    return findPicture(await this.canvas(),
-      decodeBmp(sitePicture(this.site, 'ship.bmp')));
+    return findPicture(await this.canvas(), this.shipPicture());
   }
 
   async hold(key, ms) {

@@ -17,6 +17,7 @@
 // index on a tie), which is how SDL maps one palette onto another.
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -52,26 +53,60 @@ int nearestIndex(Rgb c) {
     return best;
 }
 
-Rgb pixelAt(SDL_Surface* s, int x, int y) {
+Uint32 valueAt(SDL_Surface* s, int x, int y) {
     const int bpp = s->format->BytesPerPixel;
     const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
     Uint32 value = 0;
     for (int i = 0; i < bpp; ++i) {
         value |= Uint32{p[i]} << (8 * i);  // BMP surfaces are little-endian in memory
     }
+    return value;
+}
+
+Rgb colourOf(SDL_Surface* s, Uint32 value) {
     Uint8 r, g, b;
     SDL_GetRGB(value, s->format, &r, &g, &b);
     return Rgb{r, g, b};
 }
 
-// The colour the display shows for the picture's pixel at (x, y).
-Rgb onDisplay(SDL_Surface* picture, int x, int y) {
-    const Rgb c = pixelAt(picture, x, y);
-    if (picture->format->palette != nullptr) {
-        return displayColour(nearestIndex(c));
-    }
-    return displayColour((c.r & 0xE0) | (c.g & 0xE0) >> 3 | c.b >> 6);
+Rgb pixelAt(SDL_Surface* s, int x, int y) {
+    return colourOf(s, valueAt(s, x, y));
 }
+
+// The colours the display shows for a picture's pixels. A paletted picture has at most
+// 256 pixel values: each one's nearest display colour is searched for once, not once
+// for every pixel, where the search was most of a comparison's time.
+class OnDisplay {
+  public:
+    explicit OnDisplay(SDL_Surface* picture) : picture_(picture) {
+        const SDL_Palette* palette = picture->format->palette;
+        if (palette != nullptr) {
+            colours_ = palette->ncolors < 256 ? palette->ncolors : 256;
+        }
+        for (int value = 0; value < colours_; ++value) {
+            nearest_[static_cast<std::size_t>(value)] =
+                displayColour(nearestIndex(colourOf(picture, static_cast<Uint32>(value))));
+        }
+    }
+
+    // The colour the display shows for the picture's pixel at (x, y).
+    Rgb at(int x, int y) const {
+        if (picture_->format->palette != nullptr) {
+            const Uint32 value = valueAt(picture_, x, y);
+            if (value < static_cast<Uint32>(colours_)) {
+                return nearest_[value];
+            }
+            return displayColour(nearestIndex(colourOf(picture_, value)));
+        }
+        const Rgb c = pixelAt(picture_, x, y);
+        return displayColour((c.r & 0xE0) | (c.g & 0xE0) >> 3 | c.b >> 6);
+    }
+
+  private:
+    SDL_Surface* picture_;
+    int colours_ = 0;
+    std::array<Rgb, 256> nearest_{};
+};
 
 SDL_Surface* load(const char* path) {
     SDL_Surface* s = SDL_LoadBMP(path);
@@ -119,11 +154,12 @@ int compare(SDL_Surface* picture, SDL_Surface* shot, const char* shotPath) {
         std::printf("%s is %d x %d, not the display's 640 x 480\n", shotPath, shot->w, shot->h);
         return 1;
     }
+    const OnDisplay shown(picture);
     long differ = 0;
     long compared = 0;
     for (int y = 0; y < DISPLAY_H && y < picture->h; ++y) {
         for (int x = 0; x < DISPLAY_W && x < picture->w; ++x) {
-            const Rgb want = onDisplay(picture, x, y);
+            const Rgb want = shown.at(x, y);
             const Rgb got = pixelAt(shot, x, y);
             ++compared;
             if (got.r != want.r || got.g != want.g || got.b != want.b) {
@@ -154,11 +190,12 @@ int findPicture(SDL_Surface* picture, SDL_Surface* shot) {
         int x, y;
         Rgb c;
     };
+    const OnDisplay picturesShown(picture);
     std::vector<Dot> dots;
     for (int y = 0; y < picture->h; ++y) {
         for (int x = 0; x < picture->w; ++x) {
             if (!same(pixelAt(picture, x, y), Rgb{255, 0, 255})) {
-                dots.push_back(Dot{x, y, onDisplay(picture, x, y)});
+                dots.push_back(Dot{x, y, picturesShown.at(x, y)});
             }
         }
     }

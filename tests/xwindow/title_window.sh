@@ -18,6 +18,9 @@ caption='Quarvix - GFX and Code by Morvash'
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/sdl_libraries.sh"
 libraryPath=$(quarvix_library_path "$library") || exit 1
+# SDL's own clock, without a core kept busy by the game's wait for each pass.
+idleShim=$(dirname "$binary")/tests/support/libquarvix_idle_clock.so
+[ -e "$idleShim" ] || { echo "FAIL: $idleShim is missing"; exit 1; }
 
 # A sanitizer build of the game: under X both libraries load X, GL and D-Bus code that
 # keeps memory to the end, and slow unwinding on every allocation deadlocks in the
@@ -63,7 +66,10 @@ startGame() {
         if [ -n "$libraryPath" ]; then
             export LD_LIBRARY_PATH=$libraryPath
         fi
-        SDL_VIDEODRIVER=x11 exec "$binary" >stdout.txt 2>"$scratch/game.log" </dev/null
+        # A sanitized game must accept the shim, which is built without the sanitizers.
+        SDL_VIDEODRIVER=x11 LD_PRELOAD=$idleShim \
+            ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+            exec "$binary" >stdout.txt 2>"$scratch/game.log" </dev/null
     ) &
     gamePid=$!
 }
