@@ -104,7 +104,7 @@ start_memcheck_server() {
 stop_memcheck_server() {
     [ -n "${MEMCHECK_SERVER_WAIT:-}" ] || return 0
     local pid=$MEMCHECK_SERVER_WAIT ended=0
-    MEMCHECK_SERVER_WAIT= MEMCHECK_SERVER_ENV=
+    MEMCHECK_SERVER_WAIT='' MEMCHECK_SERVER_ENV=''
     [ -z "${MEMCHECK_SERVER[1]:-}" ] || exec {MEMCHECK_SERVER[1]}>&-
     wait "$pid" || ended=$?
     [ "$ended" = 0 ] && return 0
