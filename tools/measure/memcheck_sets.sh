@@ -3,7 +3,7 @@
 # CTest commands, with each shell's runs served by one start of memcheck ("served",
 # as CTest runs them) or each run a fresh start of memcheck ("fresh", FORK_SERVER_LIB
 # emptied), so that the two can be timed against each other in one session:
-#   /work/measure/cgtime tools/measure/memcheck_sets.sh BUILD fresh|served
+#   tools/measure/cgtime.sh tools/measure/memcheck_sets.sh BUILD fresh|served
 # Exits non-zero if a set fails.
 set -uo pipefail
 [ $# -eq 2 ] && { [ "$2" = fresh ] || [ "$2" = served ]; } ||
