@@ -49,11 +49,12 @@ async function bulletShows(s, what) {
 async function steerLeftByKey(s) {
   const before = await s.ship();
   if (!before) fail('no ship on the display before the left arrow');
+  const ship = s.shipPicture();
   await s.page.keyboard.down('ArrowLeft');
   let after = null;
   try {
     await s.waitForCanvas((c) => {
-      after = findPicture(c, s.shipPicture());
+      after = findPicture(c, ship);
       return after !== null && after.x < before.x - 40;
     }, 'the ship more than 40 pixels left of ' + JSON.stringify(before) + ' with the left arrow held', BOUND_MS);
   } finally {
