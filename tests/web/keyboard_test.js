@@ -7,13 +7,17 @@ const fs = require('fs');
 const { fail, sleep, decodeBmp, isPlayFrame, findBullet, findPicture, W, H, SPACE } = require('./page_test.js');
 
 // Notes every mouse and pointer event the page gets, and every click a pointer
-// made (a keyboard's click has detail 0).
+// made (a keyboard's click has detail 0). A move that moves nothing is left out: the
+// browser sends one of its own when the page's layout changes under the resting
+// cursor (seen when full screen comes and goes), and it steers nothing.
 async function noteMouse(s) {
   await s.page.evaluate(() => {
     window.mouseEvents = [];
     for (const type of ['mousedown', 'mouseup', 'mousemove', 'pointerdown', 'pointerup', 'click']) {
       window.addEventListener(type, (e) => {
-        if (type !== 'click' || e.detail !== 0) window.mouseEvents.push(type);
+        if (type === 'click' && e.detail === 0) return;
+        if (type === 'mousemove' && e.movementX === 0 && e.movementY === 0) return;
+        window.mouseEvents.push(type);
       }, true);
     }
   });
