@@ -39,6 +39,7 @@ play() {
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     [ -z "$libraryPath" ] || environment+=("LD_LIBRARY_PATH=$libraryPath")
     [ "$pad" != controller ] || environment+=(QUARVIX_PAD_TYPE=controller SDL12COMPAT_USE_GAME_CONTROLLERS=1)
+    [ "${pad%%=*}" != hint ] || environment+=("SDL12COMPAT_USE_GAME_CONTROLLERS=${pad#hint=}")
     # Joysticks refused: the keys play, space and the right arrow held from pass 3
     # (see the space run below for the 4).
     [ "$pad" != refused ] ||
