@@ -88,9 +88,9 @@ build() {
     export QUARVIX_SDL_SOURCE=$clone/build/sdl-source
     mkdir -p "$clone/out"
     case $package in
-        deb) made=$(DEB_BUILD_OPTIONS=parallel=$jobs "$clone/packaging/deb" "$clone/build/deb" $options) ;;
-        windows) made=$(QUARVIX_WINDOWS_JOBS=$jobs "$clone/packaging/windows" "$clone/build/zip" $options) ;;
-        site) QUARVIX_WEB_JOBS=$jobs "$clone/web/build" "$clone/out/site" $options; return ;;
+        deb) made=$(DEB_BUILD_OPTIONS=parallel=$jobs "$clone/packaging/deb" "$clone/build/deb" $optionWords) ;;
+        windows) made=$(QUARVIX_WINDOWS_JOBS=$jobs "$clone/packaging/windows" "$clone/build/zip" $optionWords) ;;
+        site) QUARVIX_WEB_JOBS=$jobs "$clone/web/build" "$clone/out/site" $optionWords; return ;;
         *) fail "unknown package" ;;
     esac
     echo "$made"
@@ -102,12 +102,12 @@ build() {
 steps() { bash -c 'set -euo pipefail; for step in "${@:2}"; do "$step" "$1"; done' steps "$@"; }
 export -f fetch build steps fail
 # The options pass into the steps' shells as words of one string (none has a space).
-options=${options[*]}
-export package jobs options
+optionWords=${options[*]}
+export package jobs optionWords
 rebuild() (
     umask "$mask"
-    export TZ=$zone LC_ALL=$locale
     [ -z "$locpath" ] || export LOCPATH=$locpath
+    export TZ=$zone LC_ALL=$locale
     steps "$clone" fetch && NO_FAKE_STAT=1 faketime -m -f +397d bash -c 'steps "$1" build' rebuild "$clone"
 )
 
