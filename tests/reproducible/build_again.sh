@@ -172,7 +172,7 @@ if [ ${#differing[@]} -gt 0 ]; then
             cmp -l "$one$f" "$other$f" | head -n 20 || true
         fi
     done
-    fail "built again from $commit ($changes) $variations, the $package is not the same byte for byte as the check's build, $one (built from another working copy? build again first) ($cost)"
+    fail "built again from $commit ($changes) $variations, the $package is not the same byte for byte as the check's build, $one (is the check's build older than the working copy? build it again) ($cost)"
 fi
 rm -rf "$clone"
 echo "ok: built again from $commit ($changes) $variations, the $package is the same byte for byte as the check's build ($count; $cost)"

@@ -77,9 +77,13 @@ class Build:
 
     def first_load_run(self):
         if self.first_load is None:
-            out = subprocess.run(["ctest", "-R", "^" + re.escape(FIRST_LOAD_TEST) + "$", "-V"],
-                                 cwd=self.directory, capture_output=True, text=True).stdout
+            run = subprocess.run(["ctest", "-R", "^" + re.escape(FIRST_LOAD_TEST) + "$", "-V"],
+                                 cwd=self.directory, capture_output=True, text=True)
+            out = run.stdout
             found = FIRST_LOAD_LINE.search(out)
+            # A failed run's figures are not the site's: over its goal, or cut short.
+            if run.returncode != 0:
+                raise LookupError(FIRST_LOAD_TEST + " failed: " + out[-2000:])
             if not found:
                 raise LookupError(FIRST_LOAD_TEST + " printed no first load: " + out[-2000:])
             shown_requests, shown_bytes, all_requests, all_bytes = map(int, found.groups())
