@@ -22,7 +22,6 @@ names what it measures (Markdown shows neither the comment nor its words):
 A first-load figure runs web.page.first_load_fast_3g in BUILD, once.
 """
 import glob
-import gzip
 import os
 import re
 import subprocess
@@ -134,7 +133,11 @@ def main(argv):
     wrong, changes = [], {}
     for document, number, m in figures(pattern):
         what = m.group(2).split()
-        measured = build.measure(what[0], what[1:])
+        try:
+            measured = build.measure(what[0], what[1:])
+        except (LookupError, OSError, subprocess.CalledProcessError) as e:
+            print(f"{document}:{number}: {' '.join(what)} can't be measured: {e}")
+            return 1
         if int(m.group(1).replace(",", "")) != measured:
             wrong.append(f"{document}:{number}: {m.group(1)}, measured {written(measured, m.group(1))}"
                          f" ({' '.join(what)})")
