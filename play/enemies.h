@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 constexpr Uint32 LAUNCH_INTERVAL_MS = 600;  // a launch needs more than this since the last
-constexpr int START_ENEMY_SPEED = 4;       // pixels a frame, downward
+constexpr int START_ENEMY_SPEED = 4;        // pixels a frame, downward
 constexpr int LAUNCHES_PER_SPEED_STEP = 25;
 
 extern int enemySpeed;        // pixels every active enemy falls a frame

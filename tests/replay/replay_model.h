@@ -33,8 +33,8 @@ struct ScriptPass {
 
 using Frame = std::vector<Uint8>;  // 640 x 480 palette indices, row by row
 
-using rule::DISPLAY_W;
 using rule::DISPLAY_H;
+using rule::DISPLAY_W;
 
 class GameModel {
   public:

@@ -10,13 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/soak/play_snapshot.h"
-#include "tests/support/rules.h"
 
 namespace soak {
-
-// Relative mouse motion, pixels, that steers: the tests' number, so that a change of
-// the game's alone shows as a broken rule.
-constexpr int MOUSE_PUSH = rule::MOUSE_STEER;
 
 // What must hold of every state at the end of a play pass.
 ::testing::AssertionResult stateFollowsRules(const PlaySnapshot& s);
