@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "play/collisions.h"
@@ -77,6 +78,8 @@ class LaunchTimingTest : public WaveTest, public ::testing::WithParamInterface<T
 
 TEST_P(LaunchTimingTest, NeedsMoreThanTheLaunchInterval) {
     const TimingCase& c = GetParam();
+    SCOPED_TRACE("the tests' launch interval, rule::LAUNCH_MS = " +
+                 std::to_string(rule::LAUNCH_MS) + " (tests/support/rules.h)");
     lastSpawnTime = c.last;
     fake::now = c.now;
     fake::step = 7;  // a second read of the clock answers 7 ms later

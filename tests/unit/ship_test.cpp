@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "play/ship.h"
@@ -96,6 +97,8 @@ class ShipReloadTest : public ShipTest, public ::testing::WithParamInterface<Rel
 
 TEST_P(ShipReloadTest, FirstShotNeedsMoreThanTheReloadTimeSinceCreation) {
     const ReloadCase& c = GetParam();
+    SCOPED_TRACE("the tests' reload time, rule::RELOAD_MS = " + std::to_string(rule::RELOAD_MS) +
+                 " (tests/support/rules.h)");
     Ship* s = makeShip(c.createdAt);
     setClock(c.firedAt);
     s->fire();
