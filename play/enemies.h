@@ -12,13 +12,13 @@ constexpr int LAUNCHES_PER_SPEED_STEP = 25;
 
 extern int enemySpeed;        // pixels every active enemy falls a frame
 extern int spawnCount;        // launches since the start or since the ship was last hit
-extern Uint32 lastSpawnTime;  // ms tick count of the last launch, or of createEnemies
+extern Uint32 lastSpawnTime;  // the launch timer: ms of the last launch, or of createEnemies
 
 // Allocates the enemy pool, every slot free and showing enemyImage, and starts the
 // launch timer. Exits with a message when the memory can't be had.
 void createEnemies();
 
-// Launches at most one enemy at a random column of the top edge.
+// The launch: at most one enemy, at a random column of the top edge.
 void spawnEnemy();
 
 // Every active enemy falls enemySpeed pixels.

@@ -4,6 +4,7 @@
 // falls, the collision pass, explosions, the starfield and the head-up display, and
 // the drawing of every picture with SDL 1.2's clipping and write-back of the
 // destination rectangle. It knows the test pictures, so it paints the display too.
+// Its numbers are the tests' copy of the rules (tests/support/rules.h), not the game's.
 //
 // Random numbers: the C library's rand() after srand(1), which the C standard makes
 // the same sequence as a generator that was never seeded; the model takes them in
@@ -75,7 +76,7 @@ class GameModel {
     void enterPlay(Uint32 t);
     void playFrame(const ScriptPass& in, Uint32 t);
     void controlShip(const ScriptPass& in, Uint32 t);
-    void spawnEnemy(Uint32 t);
+    void spawnEnemy(Uint32 t);  // the launch, by the game's name for it
     void checkCollisions();
     void moveStars();
     void drawFrame();
@@ -109,7 +110,7 @@ class GameModel {
     Explosion explosions[rule::POOL];
     int enemySpeed = rule::START_SPEED;
     int spawnCount = 0;
-    Uint32 lastSpawnTime = 0;
+    Uint32 lastSpawnTime = 0;  // the launch timer
     Star stars[rule::STAR_LAYERS][rule::STARS_PER_LAYER] = {};
     SDL_Rect livesLabel = {0, 0, 0, 0};
     SDL_Rect scoreLabel = {0, 0, 0, 0};
