@@ -250,7 +250,7 @@ TEST_P(Replay, SpeedRisesAtThe25thLaunchAndFallsBackOnAHit) {
     addPasses(s.passes, steps, holding({direction}));
     // That enemy falls one faster than at the start: its bottom reaches the ship's top.
     const long hit = frameReaching(target * LAUNCH_FRAMES, rule::START_SPEED + 1, 30, 460);
-    addPasses(s.passes, static_cast<int>(std::max(0L, hit + 2 - raised - steps)));
+    addPasses(s.passes, static_cast<int>(hit + 1 - raised));
     const ReplayResult r = runAndCompare(s);
 
     const std::string start = std::to_string(rule::START_SPEED);
