@@ -100,7 +100,7 @@ long fieldValue(const std::string& line, const std::string& name) {
 
 std::string reachedText(const Reached& reached) {
     std::ostringstream out;
-    out << "\n  the run reached score " << reached.scoreAtQuiet << " with " << reached.livesAtQuiet
+    out << "\n  the run had score " << reached.scoreAtQuiet << " and " << reached.livesAtQuiet
         << " lives at the end of its firing phase (FIRING_PASSES = " << FIRING_PASSES
         << "), best score " << reached.bestScore << " (a picture every "
         << rule::POINTS_PER_BULLET_PICTURE << " points, of " << rule::BULLET_PICTURES
