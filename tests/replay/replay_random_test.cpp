@@ -101,7 +101,7 @@ long fieldValue(const std::string& line, const std::string& name) {
 std::string reachedText(const Reached& reached) {
     std::ostringstream out;
     out << "\n  the run had score " << reached.scoreAtQuiet << " and " << reached.livesAtQuiet
-        << " lives at the end of its firing phase (FIRING_PASSES = " << FIRING_PASSES
+        << " lives by the end of its firing phase (FIRING_PASSES = " << FIRING_PASSES
         << "), best score " << reached.bestScore << " (a picture every "
         << rule::POINTS_PER_BULLET_PICTURE << " points, of " << rule::BULLET_PICTURES
         << "), game over in pass " << reached.gameOverPass << " (QUIET_PASSES = " << QUIET_PASSES
