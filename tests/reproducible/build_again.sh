@@ -130,7 +130,7 @@ if [ "$status" -ne 0 ]; then
     fail "the rebuild failed, status $status (all of it in $scratch/rebuild.log)"
 fi
 cost=$(awk '{ printf "the rebuild in %.0f s, %.0f s of CPU", $1, $2 + $3 }' "$scratch/cost")
-variations="in $zone, umask $mask, $locale"
+variations="under $side, in $zone, umask $mask, $locale"
 
 # --- the bytes -------------------------------------------------------------------
 
