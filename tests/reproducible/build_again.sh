@@ -4,7 +4,8 @@
 # the Debian package of packaging.deb, the Windows zip or the site of this build
 # tree). The rebuild runs in a clone at a path of another length and differs from
 # the check's own build in everything a build must not depend on:
-#   folder              SCRATCH/rebuild/.../quarvix-again, not SOURCE_DIR
+#   folder              a new folder under /tmp, or /var/tmp where REFERENCE sorts
+#                       before /usr/lib (the system's libraries), not SOURCE_DIR
 #   sources' mtimes     2004-02-29, not the checkout's
 #   clock               397 days ahead (faketime)
 #   time zone           Asia/Tokyo (America/New_York where the check runs at +0900)
@@ -31,7 +32,17 @@ command -v faketime >/dev/null || skip "faketime is not installed"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
-clone=$scratch/rebuild/a-longer-folder/quarvix-again
+# The clone on the other side of the system's libraries from the check's tree: a
+# linker that orders what it links by the files' full paths puts the build's own
+# libraries before the system's under /tmp and after them under /work.
+reference=$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")
+side=/tmp
+if [ "$(printf '%s\n' "$reference" /usr/lib | LC_ALL=C sort | head -n 1)" = "$reference" ]; then
+    side=/var/tmp
+fi
+away=$(mktemp -d "$side/quarvix-rebuild-$package.XXXXXX")
+trap 'rm -rf "$away"' EXIT
+clone=$away/a-longer-folder/quarvix-again
 # A path of the same length would hide a folder's name padded to a fixed size.
 while [ ${#clone} -eq ${#src} ]; do clone=$clone-x; done
 
@@ -119,7 +130,7 @@ if [ "$status" -ne 0 ]; then
     fail "the rebuild failed, status $status (all of it in $scratch/rebuild.log)"
 fi
 cost=$(awk '{ printf "the rebuild in %.0f s, %.0f s of CPU", $1, $2 + $3 }' "$scratch/cost")
-variations="in $zone, umask $mask, $locale"
+variations="under $side, in $zone, umask $mask, $locale"
 
 # --- the bytes -------------------------------------------------------------------
 
@@ -158,6 +169,9 @@ differentStrings() {
     done
 }
 if [ ${#differing[@]} -gt 0 ]; then
+    # The clone goes when this ends: its package stays in the scratch folder.
+    cp -r "$other" "$scratch/rebuilt-$package"
+    other=$scratch/rebuilt-$package
     for f in "${differing[@]}"; do
         echo "--- the check's build and the rebuild differ${f:+ in ${f#/}}:"
         [ "$package" != windows ] || differentStrings "$one" "$other"
@@ -174,5 +188,4 @@ if [ ${#differing[@]} -gt 0 ]; then
     done
     fail "built again from $commit ($changes) $variations, the $package is not the same byte for byte as the check's build, $one (is the check's build older than the working copy? build it again) ($cost)"
 fi
-rm -rf "$clone"
 echo "ok: built again from $commit ($changes) $variations, the $package is the same byte for byte as the check's build ($count; $cost)"
