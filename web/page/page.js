@@ -81,11 +81,22 @@
   }
 
   function playAgain() {
+    gameRun.stop();
     pageStatus.loading('Loading…');
     fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message));
   }
 
+  // Whether an uncaught error may be the game's: its own script threw it, or the
+  // browser hides where it came from (another origin's script: "Script error.", no
+  // file). An error of any other script (the page's, an extension's) leaves the game
+  // playing; a rejected promise is never the game's (its hooks catch its own).
+  function maybeTheGames(event) {
+    return !event.filename || engineScript.isSource(event.filename);
+  }
+
   pageButtons.attach(playAgain);
-  window.addEventListener('error', (event) => pageStatus.failed(String(event.message)));
+  window.addEventListener('error', (event) => {
+    if (gameRun.live() && maybeTheGames(event)) gameRun.fail('The game stopped: ' + event.message);
+  });
   playAgain();
 })();

@@ -15,6 +15,14 @@ const pageStatus = (() => {
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   let bar = null;
+  const MESSAGE_MAX = 400;  // characters of a message shown
+
+  // A message as the page shows it: no control characters but line breaks, and
+  // short, whatever a damaged file or a stray script put into it.
+  function printable(text) {
+    const plain = String(text).replace(/[^\n\x20-\x7e\u00a0-\uffff]/g, '?');
+    return plain.length > MESSAGE_MAX ? plain.slice(0, MESSAGE_MAX - 1) + '…' : plain;
+  }
 
   function set(state) {
     if (!Object.values(PageState).includes(state)) throw new Error('no page state "' + state + '"');
@@ -71,8 +79,9 @@ const pageStatus = (() => {
     failed(text) {
       progressDone();
       set(PageState.FAILED);
-      say(text);
+      say(printable(text));
       again.hidden = false;
+      again.focus();
     },
   });
 })();
