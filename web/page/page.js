@@ -29,6 +29,7 @@
       fetched = (async () => {
         const url = packDownload.url();
         const pack = await packDownload.fetch(url, pageStatus.progress);
+        await packDownload.check(pack, url);
         const files = tarReader.read(await packDownload.tarOf(pack, url), url);
         const need = (name) => {
           if (!files.has(name)) throw new Error(name + ' is missing from ' + url);
@@ -83,7 +84,7 @@
   function playAgain() {
     gameRun.stop();
     pageStatus.loading('Loading…');
-    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message));
+    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message, 'Load again'));
   }
 
   // Whether an uncaught error may be the game's: its own script threw it, or the

@@ -73,13 +73,16 @@ const pageStatus = (() => {
     ended(text) {
       set(PageState.ENDED);
       say(text);
+      again.textContent = 'Play again';
       again.hidden = false;
       again.focus();
     },
-    failed(text) {
+    // button: what "Play again" says meanwhile, "Load again" when the site never loaded.
+    failed(text, button = 'Play again') {
       progressDone();
       set(PageState.FAILED);
       say(printable(text));
+      again.textContent = button;
       again.hidden = false;
       again.focus();
     },
