@@ -16,6 +16,7 @@ const pageStatus = (() => {
   const again = document.getElementById('again');
   let bar = null;
   const MESSAGE_MAX = 400;  // characters of a message shown
+  const ANNOUNCED_STEP = 25;  // per cent of the download between two announcements
 
   // A message as the page shows it: no control characters but line breaks, and
   // short, whatever a damaged file or a stray script put into it.
@@ -35,15 +36,20 @@ const pageStatus = (() => {
   }
 
   // The download's progress: got of total bytes (total 0 when the server didn't say).
+  // The message is what a screen reader announces (the page's live region), so its
+  // words change only every ANNOUNCED_STEP per cent; the bar and the tab's title follow
+  // every chunk.
   function progress(got, total) {
     const percent = total ? Math.min(100, Math.floor((100 * got) / total)) : null;
     const text = percent === null ? Math.round(got / 1024) + ' KB' : percent + ' %';
-    say('Loading… ' + text);
+    const step = percent === null ? '' : ' ' + ANNOUNCED_STEP * Math.floor(percent / ANNOUNCED_STEP) + ' %';
+    if (message.textContent !== 'Loading…' + step) say('Loading…' + step);
     document.title = 'Quarvix (loading ' + text + ')';
     if (!bar) {
       bar = document.createElement('progress');
       bar.max = 100;
       bar.style.width = '16rem';
+      bar.setAttribute('aria-label', 'Loading');
       message.after(bar);
     }
     if (percent === null) bar.removeAttribute('value'); else bar.value = percent;
