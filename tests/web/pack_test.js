@@ -8,7 +8,7 @@ const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
-const { readPack, writePack } = require('../../web/site_build/site.js');
+const { readPack, writeTar } = require('../../web/site_build/site.js');
 const { serve } = require('./chromium');
 const { fail } = require('./page_test.js');
 
@@ -29,6 +29,12 @@ function headers(tar) {
     at += 512 + Math.ceil(size / 512) * 512;
   }
   return found;
+}
+
+// Entries packed as the site's writer would, but by zlib's quicker gzip: the page
+// takes any gzip.
+function writePack(entries) {
+  return zlib.gzipSync(writeTar(entries));
 }
 
 // Entries as the site's writer would pack them, some members changed: name -> bytes

@@ -268,7 +268,7 @@ function readSite(site) {
   return { engine, images, icons, sdl };
 }
 
-module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
+module.exports = { makeSite, readSite, readPack, writePack, writeTar, ICON_SIZES, PACK };
 
 if (require.main === module) {
   const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
