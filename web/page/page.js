@@ -29,7 +29,9 @@
       fetched = (async () => {
         const url = packDownload.url();
         const pack = await packDownload.fetch(url, pageStatus.progress);
-        const files = tarReader.read(await packDownload.tarOf(pack, url), url);
+        const tar = await packDownload.tarOf(pack, url);
+        await packDownload.check(tar, url);
+        const files = tarReader.read(tar, url);
         const need = (name) => {
           if (!files.has(name)) throw new Error(name + ' is missing from ' + url);
           return files.get(name);
@@ -81,11 +83,22 @@
   }
 
   function playAgain() {
+    gameRun.stop();
     pageStatus.loading('Loading…');
-    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message));
+    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message, 'Load again'));
+  }
+
+  // Whether an uncaught error may be the game's: its own script threw it, or the
+  // browser hides where it came from (another origin's script: "Script error.", no
+  // file). An error of any other script (the page's, an extension's) leaves the game
+  // playing; a rejected promise is never the game's (its hooks catch its own).
+  function maybeTheGames(event) {
+    return !event.filename || engineScript.isSource(event.filename);
   }
 
   pageButtons.attach(playAgain);
-  window.addEventListener('error', (event) => pageStatus.failed(String(event.message)));
+  window.addEventListener('error', (event) => {
+    if (gameRun.live() && maybeTheGames(event)) gameRun.fail('The game stopped: ' + event.message);
+  });
   playAgain();
 })();

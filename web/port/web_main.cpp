@@ -76,10 +76,9 @@ void offerWrittenFile() {
     }
 }
 
-void endRun(int status) {
-    if (ended) {
-        return;
-    }
+// No pass runs again, the keys are the browser's, and nothing of the page's holds
+// this instance any more.
+void stopPasses() {
     ended = true;
     if (timer != 0) {
         emscripten_clear_timeout(timer);
@@ -89,6 +88,13 @@ void endRun(int status) {
     // The page starts each run as a new instance; the document's listener is the
     // one thing that would keep this one, and its 32 MB heap, alive.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+}
+
+void endRun(int status) {
+    if (ended) {
+        return;
+    }
+    stopPasses();
     offerWrittenFile();
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
@@ -166,6 +172,15 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
     endRun(status);
+}
+
+// The page ends a run that can't go on, or that the next one replaces, where it
+// stands: no cleanup (after an error the game's state may be anything) and no word
+// back, since the page already knows.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixStop() {
+    if (!ended) {
+        stopPasses();
+    }
 }
 
 // For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the

@@ -171,7 +171,7 @@ function base64Sha256(text) {
 // index.html with each local style sheet and script written into it, smaller, the
 // policy that allows just those, and a preload of the pack, so the page is one
 // request and the pack starts at once.
-function inlinePage(pageDir, packUrl, sdlPackage) {
+function inlinePage(pageDir, packUrl, tarHash, sdlPackage) {
   let html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const scriptHashes = [];
   const styleHashes = [];
@@ -203,7 +203,8 @@ function inlinePage(pageDir, packUrl, sdlPackage) {
   if (!html.includes(charset)) throw new Error('index.html has no ' + charset);
   html = html.replace(charset, charset + '\n<meta http-equiv="Content-Security-Policy" content="' +
     contentSecurityPolicy(scriptHashes, styleHashes) + '">');
-  return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');
+  return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin data-sha256="' +
+    tarHash + '">\n</head>');
 }
 
 const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
@@ -214,12 +215,20 @@ const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source p
 // bytes}. Returns {version, files}. Other files in out are left alone (out may be a
 // folder of the host's own).
 function makeSite({ webDir, out, engine, images, icons, sdl }) {
-  const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
-    ...images.map(([name, bytes]) => ['images/' + name, bytes])]);
-  const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
   const pageDir = path.join(webDir, 'page');
+  // The page accepts no other members (its tar reader), so nothing else is packed.
+  const { PACK_MEMBERS } = require(path.join(pageDir, 'pack_members.js'));
+  const members = [['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
+    ...images.map(([name, bytes]) => ['images/' + name, bytes])];
+  const stray = members.find(([name]) => !PACK_MEMBERS.includes(name));
+  if (stray) throw new Error(stray[0] + ' is not one of the game\'s files (web/page/pack_members.js)');
+  const pack = writePack(members);
+  const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
+  // The page checks the tar it downloads against this, gzip undone (by the page, or
+  // by the browser for a server that sent the pack with a gzip encoding).
+  const tarHash = sha256(zlib.gunzipSync(pack));
   const files = new Map([
-    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, sdl.package))],
+    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, tarHash, sdl.package))],
     [PACK, pack],
     ['quarvix.webmanifest', fs.readFileSync(path.join(pageDir, 'quarvix.webmanifest'))],
   ]);
@@ -259,7 +268,7 @@ function readSite(site) {
   return { engine, images, icons, sdl };
 }
 
-module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
+module.exports = { makeSite, readSite, readPack, writePack, writeTar, ICON_SIZES, PACK };
 
 if (require.main === module) {
   const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
