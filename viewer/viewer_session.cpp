@@ -36,6 +36,7 @@ int loggedFlip(SDL_Surface* surface) {
     char hash[17];
     formatFrameHash(frameHash(surface), hash);
     std::fprintf(flips, "%s\n", hash);
+    std::fflush(flips);  // a line a flip, for whoever watches the log grow
     return sdl.flip(surface);
 }
 
@@ -99,8 +100,10 @@ void resolveSavePath() {
     }
 }
 
-// The game's display in a window, unless the player asked for the full screen.
-void showInWindow() {
+// The game's display in a window, unless the player asked for the full screen, with a
+// caption that says what the window is doing.
+void showInWindow(const char* caption) {
+    SDL_WM_SetCaption(caption, nullptr);
     if (!options.fullscreen && screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) {
         SDL_WM_ToggleFullScreen(screen);
     }
@@ -177,7 +180,7 @@ int playRun(const ViewerOptions& given) {
     startPlaying(innerTable());
     startGame();
     std::atexit(onExit);
-    showInWindow();
+    showInWindow("Quarvix - watching a run");
     runPasses();
     finished = true;
     int status = VIEWER_OK;
@@ -205,7 +208,7 @@ int recordRun(const ViewerOptions& given) {
     startRecording(innerTable());
     startGame();
     std::atexit(onExit);
-    showInWindow();
+    showInWindow("Quarvix - recording a run");
     std::printf("Recording: play, and Escape or closing the window ends the run.\n");
     std::fflush(stdout);
     runPasses();
