@@ -17,6 +17,7 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "viewer/own_data_dir.h"
+#include "viewer/own_window.h"
 #include "viewer/run_input.h"
 
 namespace {
@@ -105,7 +106,7 @@ void resolveSavePath() {
 void showInWindow(const char* caption) {
     SDL_WM_SetCaption(caption, nullptr);
     if (!options.fullscreen && screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) {
-        SDL_WM_ToggleFullScreen(screen);
+        showInOwnWindow();
     }
 }
 
