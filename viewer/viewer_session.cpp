@@ -161,14 +161,22 @@ void runPasses() {
     }
 }
 
+// Reads options.run into the record; false, with its message said, when it can't be.
+bool readRun() {
+    const RunInputResult read = readNamedRun(options.run, runRecord);
+    if (!read.unreadable && read.error == RunError::None) {
+        return true;
+    }
+    runInputMessage(read, options.run, message, sizeof message);
+    std::fprintf(stderr, "%s\n", message);
+    return false;
+}
+
 }  // namespace
 
 int playRun(const ViewerOptions& given) {
     options = given;
-    const RunInputResult read = readNamedRun(options.run, runRecord);
-    if (read.unreadable || read.error != RunError::None) {
-        runInputMessage(read, options.run, message, sizeof message);
-        std::fprintf(stderr, "%s\n", message);
+    if (!readRun()) {
         return VIEWER_BAD_RUN;
     }
     if (!openFlips() || !enterDataDir()) {
@@ -221,10 +229,7 @@ int recordRun(const ViewerOptions& given) {
 
 int checkRun(const ViewerOptions& given) {
     options = given;
-    const RunInputResult read = readNamedRun(options.run, runRecord);
-    if (read.unreadable || read.error != RunError::None) {
-        runInputMessage(read, options.run, message, sizeof message);
-        std::fprintf(stderr, "%s\n", message);
+    if (!readRun()) {
         return VIEWER_BAD_RUN;
     }
     describeRunEnd(runRecord.end, message, sizeof message);
