@@ -101,13 +101,13 @@ void resolveSavePath() {
     }
 }
 
-// The game's display in a window, unless the player asked for the full screen, with a
-// caption that says what the window is doing.
+// The game's display in a window, unless the player asked for the full screen, then a
+// caption that says what the window is doing: once it is named so, it is as it stays.
 void showInWindow(const char* caption) {
-    SDL_WM_SetCaption(caption, nullptr);
     if (!options.fullscreen && screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) {
         showInOwnWindow();
     }
+    SDL_WM_SetCaption(caption, nullptr);
 }
 
 int finishPlayback(const RunEnd& seen) {
