@@ -12,8 +12,12 @@ source "$root/tests/support/sdl_libraries.sh"
 libraryPath=$(quarvix_library_path "$library") || exit 1
 idleShim=$(dirname "$viewer")/tests/support/libquarvix_idle_clock.so
 [ -e "$idleShim" ] || { echo "FAIL: $idleShim is missing"; exit 1; }
+# In the sanitizer build, as the game's real-window test: no leak report, and the fast
+# unwinder on every allocation (./check asks for the slow one, under which
+# sdl12-compat's presenting, which allocates on every flip, would take seconds a frame).
 if ldd "$viewer" | grep libasan >/dev/null; then
-    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:fast_unwind_on_malloc=1
+    export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1
 fi
 
 rm -rf "$scratch"
