@@ -20,7 +20,6 @@ class ByteWriter {
     void bytes(const Uint8* from, std::size_t count);
     std::size_t size() const { return used; }
     bool overran() const { return used > capacity; }
-    Uint8* at(std::size_t offset) { return out + offset; }
 
   private:
     Uint8* out;
