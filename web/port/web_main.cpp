@@ -101,6 +101,7 @@ void endRun(int status) {
 }
 
 void pagePass() {
+    setPassSlot(passes);
     takeInput();
     passWork();
     offerWrittenFile();
