@@ -1,7 +1,9 @@
 // The page around the game: fetches the site once (the pack, unpacked and checked),
 // starts each run as a fresh instance of the game, says how a run ended and with
 // what score, offers F5's screenshots as downloads, and offers another run after
-// the end without a reload.
+// the end without a reload. Every run is recorded: its end offers to watch it again,
+// share it as a link or save it as a file; a link or a dropped run file plays the
+// run it holds, then offers to play.
 //
 // The tests' switch: when window.quarvixTestHooks is true before this script runs,
 // the page also shows the tests what they follow: window.quarvixRun is the current
@@ -61,31 +63,128 @@
     if (testHooks) document.body.dataset.screenshots = String(screenshots);
   }
 
-  function startRun(site) {
+  // The end of a watched run: said as the player's own, when it ended as it was played.
+  function watchedText(result) {
+    if (!result) return 'The run stopped before its end.';
+    const { same, seen, was } = result;
+    if (same) return 'The run as it was played. ' + endText(seen.score, seen.lives);
+    return 'This run went differently here than when it was played: it ended after ' + seen.passes +
+      ' passes with score ' + seen.score + ' and ' + seen.lives + ' lives, but was played to ' + was.passes +
+      ' passes, score ' + was.score + ', ' + was.lives + ' lives.';
+  }
+
+  let current = null;  // the run on the page, or null
+  let lastWatch = null;  // the run last watched or recorded, as a run to watch
+
+  function showActions(recorded) {
+    const again = document.getElementById('again');
+    again.textContent = recorded ? 'Play again' : 'Play yourself';
+    document.getElementById('watch').hidden = !lastWatch;
+    document.getElementById('share').hidden = !recorded;
+    document.getElementById('save').hidden = !recorded;
+  }
+
+  function hideActions() {
+    for (const id of ['watch', 'share', 'save', 'share-note', 'share-link']) document.getElementById(id).hidden = true;
+  }
+
+  function startRun(site, watch) {
+    if (current && current._quarvixDrop) current._quarvixDrop();
+    hideActions();
+    watchBar.hide();
     pageStatus.loading('Loading…');
+    let recorded = null;
+    let watched = null;
+    const mine = () => current === run;
     const run = gameRun.start(site, {
       running: () => {
-        pageStatus.running();
-        document.getElementById('screen').focus();
+        // Replaced while it started: it ends before its first pass.
+        if (!mine()) {
+          run._quarvixDrop();
+          return;
+        }
+        if (watch) {
+          pageStatus.watching();
+          watchBar.show(run);
+        } else {
+          pageStatus.running();
+          document.getElementById('screen').focus();
+        }
         site.keep();
       },
       ended: (status, score, lives, said) => {
+        if (!mine()) return;
         pointerLock.release();
-        if (status !== 0) pageStatus.failed(said || 'The game stopped with status ' + status + '.');
-        else pageStatus.ended(endText(score, lives));
+        watchBar.hide();
+        current = null;
+        if (status !== 0) {
+          pageStatus.failed(said || 'The game stopped with status ' + status + '.');
+          showActions(false);
+          return;
+        }
+        if (recorded) {
+          recorded.score = score;
+          lastWatch = { bytes: recorded.bytes, link: false, record: recorded };
+        }
+        pageStatus.ended(watch ? watchedText(watched) : endText(score, lives));
+        showActions(!watch && recorded !== null);
       },
-      failed: pageStatus.failed,
+      failed: (text) => {
+        if (!mine()) return;
+        watchBar.hide();
+        pageStatus.failed(text);
+      },
       screenshot: offerScreenshot,
-    });
+      recorded: (bytes, text) => { recorded = { bytes, text, score: -1 }; },
+      refused: (text) => {
+        if (!mine()) return;
+        current = null;
+        pageStatus.failed(text);
+        lastWatch = null;
+        showActions(false);
+      },
+      watched: (same, seen, was) => { watched = { same, seen, was }; },
+    }, watch);
+    current = run;
+    if (watch) lastWatch = watch;
     if (testHooks) window.quarvixRun = run;
   }
 
-  function playAgain() {
+  function start(watch) {
     pageStatus.loading('Loading…');
-    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message));
+    fetchSite().then((site) => startRun(site, watch), (e) => pageStatus.failed('The game could not load: ' + e.message));
+  }
+
+  function playAgain() {
+    runFiles.forget();
+    start(null);
+  }
+
+  function shareRun() {
+    const record = lastWatch && lastWatch.record;
+    if (!record) return;
+    const link = runFiles.linkOf(record.text);
+    const field = document.getElementById('share-link');
+    field.value = link;
+    field.hidden = false;
+    field.select();
+    const note = document.getElementById('share-note');
+    runFiles.share(link).then((text) => {
+      note.textContent = text;
+      note.hidden = text === '';
+    });
   }
 
   pageButtons.attach(playAgain);
+  watchBar.attach({ restart: () => start(lastWatch), playYourself: playAgain });
+  document.getElementById('watch').addEventListener('click', () => start(lastWatch));
+  document.getElementById('share').addEventListener('click', shareRun);
+  document.getElementById('save').addEventListener('click', () => {
+    const record = lastWatch && lastWatch.record;
+    if (record) runFiles.save(record.bytes, record.score);
+  });
+  runFiles.onDrop(start);
+  runFiles.onOpened(start);
   window.addEventListener('error', (event) => pageStatus.failed(String(event.message)));
-  playAgain();
+  start(runFiles.opened());
 })();

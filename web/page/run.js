@@ -1,12 +1,17 @@
 // One run of the game: a fresh instance of the engine, with its own heap and file
 // system and the pictures written into it before main starts. The game's printed
 // lines are kept for the page's message; its start, end, screenshots and failures
-// go to the page's handlers:
+// go to the page's handlers, and so does its record (web/port/web_runs.h):
 //   gameRun.start(site, { running(), ended(status, score, lives, said),
-//     failed(text), screenshot(bytes) })  -> the run (Emscripten's Module)
+//     failed(text), screenshot(bytes), recorded(bytes, text), refused(text, name),
+//     watched(same, seen, was) }, watch)  -> the run (Emscripten's Module)
+// watch: null for a run the player plays (and is recorded), or the run to watch,
+// { bytes, link } (link: the bytes are a link's text rather than a run file's).
+// With window.quarvixHashFlips true (the tests'), run.flipHashes gets every flip's
+// frame hash.
 'use strict';
 const gameRun = Object.freeze({
-  start(site, on) {
+  start(site, on, watch) {
     const output = [];  // every line the game printed, stdout and stderr alike
     let run = null;
     const config = {
@@ -35,7 +40,15 @@ const gameRun = Object.freeze({
       },
       onScreenshot: (bytes) => on.screenshot(bytes),
       onAbort: (what) => on.failed('The game could not run: ' + what),
+      onRunRecorded: (bytes, text) => on.recorded(bytes, text),
+      onPlaybackRefused: (text, name) => on.refused(text, name),
+      onPlaybackEnded: (same, seen, was) => on.watched(same, seen, was),
     };
+    if (watch) config.quarvixPlayback = watch;
+    if (window.quarvixHashFlips === true) {
+      config.flipHashes = [];
+      config.onFlipHash = (hash) => config.flipHashes.push(hash);
+    }
     // The factory hands back the instance only once it has started; the hooks above
     // need it earlier, and the config object is that instance.
     run = config;

@@ -8,6 +8,9 @@
 // otherwise get about one pass a second, each of which launches an enemy by the
 // clock while the enemies fall by the pass: lives lost where the player can't see.
 //
+// Every run is recorded (web/port/web_runs.h); an instance the page hands a run plays
+// it instead, at one or two passes a slot, paused when the page asks.
+//
 // Every std::exit of the game reaches the page's Module.quit, which calls
 // quarvixExited below before the exit unwinds the pass.
 #include <emscripten.h>
@@ -21,9 +24,11 @@
 #include "play/play_public.h"
 #include "play/ship.h"
 #include "play/sprite.h"
+#include "runs/run_platform.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "web/port/web_platform.h"
+#include "web/port/web_runs.h"
 
 namespace {
 
@@ -31,9 +36,11 @@ constexpr double MAX_BEHIND_MS = 200;  // passes made up at most, in ms of their
 
 bool ended = false;
 bool hidden = false;
-long timer = 0;            // the pending pass's timer, 0 when none
-double nextPassAt = 0;     // the game's clock when the next pass is due, ms
-unsigned long passes = 0;  // passes run so far
+bool paused = false;            // a watched run, paused by the page
+double passMs = FRAME_TIME_MS;  // real ms from one pass to the next: half when watched at 2x
+long timer = 0;                 // the pending pass's timer, 0 when none
+double nextPassAt = 0;          // the game's clock when the next pass is due, ms
+unsigned long passes = 0;       // passes run so far
 
 // score and lives are the ship's at the end; score -1 when the run never reached play.
 EM_JS(void, quarvixTellRunEnded, (int status, int delayMs, int score, int lives), {
@@ -76,10 +83,8 @@ void offerWrittenFile() {
     }
 }
 
-void endRun(int status) {
-    if (ended) {
-        return;
-    }
+// No pass runs after this one, and the game no longer reads the page's keys.
+void stopPasses() {
     ended = true;
     if (timer != 0) {
         emscripten_clear_timeout(timer);
@@ -89,6 +94,13 @@ void endRun(int status) {
     // The page starts each run as a new instance; the document's listener is the
     // one thing that would keep this one, and its 32 MB heap, alive.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+}
+
+void endRun(int status) {
+    if (ended) {
+        return;
+    }
+    stopPasses();
     offerWrittenFile();
     // The game's messages carry no newline; one ends the line so the page sees it.
     std::fputs("\n", stdout);
@@ -96,14 +108,21 @@ void endRun(int status) {
     // The page says how the run ended, from the play state that cleanup releases.
     const int score = ship != nullptr ? ship->score() : -1;
     const int lives = ship != nullptr ? ship->lives() : 0;
+    if (status == 0) {
+        tellRunEnded(quitRequested ? RunEndKind::EndRequest : RunEndKind::GameOver, score, lives);
+    }
     cleanup();
     quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
 }
 
 void pagePass() {
     setPassSlot(passes);
-    takeInput();
+    if (!watchingRun()) {
+        takeInput();
+    }
+    beginRunPass();
     passWork();
+    endRunPassWork();
     offerWrittenFile();
     quarvixTellPassDone(static_cast<double>(++passes));
     // As on the desktop, the end request is honoured between passes.
@@ -121,7 +140,7 @@ void schedule() {
 
 void onTimer(void*) {
     timer = 0;
-    if (ended || hidden) {
+    if (ended || hidden || paused) {
         return;
     }
     const double now = gameNow();
@@ -133,9 +152,9 @@ void onTimer(void*) {
     // Passes keep to their 40 ms slots, so that a late timer is made up by the next
     // wait, and passes a busy machine held back run at once, up to MAX_BEHIND_MS of
     // them; further behind, the count starts anew rather than run a long burst.
-    nextPassAt += FRAME_TIME_MS;
+    nextPassAt += passMs;
     if (now - nextPassAt > MAX_BEHIND_MS) {
-        nextPassAt = now + FRAME_TIME_MS;
+        nextPassAt = now + passMs;
     }
     pagePass();
     if (!ended) {
@@ -143,14 +162,17 @@ void onTimer(void*) {
     }
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    const bool nowHidden = event->hidden != 0;
-    if (nowHidden == hidden || ended) {
-        hidden = nowHidden;
-        return EM_FALSE;
-    }
+// Stops the passes and the game's clock while the page is hidden or the watched run
+// paused, and lets them go on when neither is.
+void holdOrGo(bool nowHidden, bool nowPaused) {
+    const bool wasHeld = hidden || paused;
     hidden = nowHidden;
-    if (hidden) {
+    paused = nowPaused;
+    const bool held = hidden || paused;
+    if (held == wasHeld || ended) {
+        return;
+    }
+    if (held) {
         stopClock();
         if (timer != 0) {
             emscripten_clear_timeout(timer);
@@ -160,6 +182,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
         startClock();
         schedule();
     }
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    holdOrGo(event->hidden != 0, paused);
     return EM_FALSE;
 }
 
@@ -167,6 +193,23 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
     endRun(status);
+}
+
+// The page drops this run for another: it ends here without a word to the page, and
+// nothing of it stays alive.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixDrop() {
+    if (!ended) {
+        stopPasses();
+    }
+}
+
+// The page's controls of a watched run: paused or not, and one or two passes a slot.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixWatchAt(int pause, int speed) {
+    if (!watchingRun()) {
+        return;
+    }
+    passMs = speed >= 2 ? FRAME_TIME_MS / 2.0 : FRAME_TIME_MS;
+    holdOrGo(hidden, pause != 0);
 }
 
 // For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
@@ -202,9 +245,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
 int main() {
     // SDL's only driver here, which it picks only when asked by name.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform = webPlatform();
+    if (!startPageRun(webPlatform())) {
+        // A run the page can't play: it has said why, and drops this instance.
+        emscripten_exit_with_live_runtime();
+        return 0;
+    }
     startGame();
-    quarvixTellPlaying(1);
+    if (!watchingRun()) {
+        quarvixTellPlaying(1);
+    }
     EmscriptenVisibilityChangeEvent visibility;
     hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
              visibility.hidden != 0;
