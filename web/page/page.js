@@ -63,14 +63,11 @@
     if (testHooks) document.body.dataset.screenshots = String(screenshots);
   }
 
-  // The end of a watched run: said as the player's own, when it ended as it was played.
+  // The end of a watched run: said as the player's own when it ended as it was
+  // played, else the game's message naming both ends.
   function watchedText(result) {
     if (!result) return 'The run stopped before its end.';
-    const { same, seen, was } = result;
-    if (same) return 'The run as it was played. ' + endText(seen.score, seen.lives);
-    return 'This run went differently here than when it was played: it ended after ' + seen.passes +
-      ' passes with score ' + seen.score + ' and ' + seen.lives + ' lives, but was played to ' + was.passes +
-      ' passes, score ' + was.score + ', ' + was.lives + ' lives.';
+    return result.same ? 'The run as it was played. ' + endText(result.seen.score, result.seen.lives) : result.mismatch;
   }
 
   let current = null;  // the run on the page, or null
@@ -143,7 +140,7 @@
         lastWatch = null;
         showActions(false);
       },
-      watched: (same, seen, was) => { watched = { same, seen, was }; },
+      watched: (same, seen, mismatch) => { watched = { same, seen, mismatch }; },
     }, watch);
     current = run;
     if (watch) lastWatch = watch;

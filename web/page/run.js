@@ -4,7 +4,7 @@
 // go to the page's handlers, and so does its record (web/port/web_runs.h):
 //   gameRun.start(site, { running(), ended(status, score, lives, said),
 //     failed(text), screenshot(bytes), recorded(bytes, text), refused(text, name),
-//     watched(same, seen, was) }, watch)  -> the run (Emscripten's Module)
+//     watched(same, seen, mismatch) }, watch)  -> the run (Emscripten's Module)
 // watch: null for a run the player plays (and is recorded), or the run to watch,
 // { bytes, link } (link: the bytes are a link's text rather than a run file's).
 // With window.quarvixHashFlips true (the tests'), run.flipHashes gets every flip's
@@ -42,7 +42,7 @@ const gameRun = Object.freeze({
       onAbort: (what) => on.failed('The game could not run: ' + what),
       onRunRecorded: (bytes, text) => on.recorded(bytes, text),
       onPlaybackRefused: (text, name) => on.refused(text, name),
-      onPlaybackEnded: (same, seen, was) => on.watched(same, seen, was),
+      onPlaybackEnded: (same, seen, mismatch) => on.watched(same, seen, mismatch),
     };
     if (watch) config.quarvixPlayback = watch;
     if (window.quarvixHashFlips === true) {

@@ -212,9 +212,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixWatchAt(int pause, int speed) {
     holdOrGo(hidden, pause != 0);
 }
 
+// The lowest enemy in flight (the one nearest the ship's half), or null.
+const Sprite* lowestEnemy() {
+    const Sprite* lowest = nullptr;
+    for (int i = 0; enemies != nullptr && i < POOL_SIZE; ++i) {
+        if (enemies[i].isActive() != 0 &&
+            (lowest == nullptr || enemies[i].rect().y > lowest->rect().y)) {
+            lowest = &enemies[i];
+        }
+    }
+    return lowest;
+}
+
 // For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
 // enemies in flight, 3 the game's clock in ms, 4 the passes run, 5 and 6 the ship's
-// left and top edges in display pixels; -1 for what play has not set up.
+// left and top edges in display pixels, 7 and 8 the lowest enemy's left and top
+// edges; -1 for what play has not set up.
 extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
     const bool playing = ship != nullptr && enemies != nullptr && gameState == Playing;
     switch (what) {
@@ -237,6 +250,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
             return playing ? ship->rect().x : -1;
         case 6:
             return playing ? ship->rect().y : -1;
+        case 7:
+        case 8: {
+            const Sprite* lowest = playing ? lowestEnemy() : nullptr;
+            return lowest == nullptr ? -1 : what == 7 ? lowest->rect().x : lowest->rect().y;
+        }
         default:
             return -1;
     }

@@ -47,12 +47,13 @@ EM_JS(void, quarvixTellRecorded, (const Uint8* bytes, int size, const char* text
         Module['onRunRecorded'](HEAPU8.slice(bytes, bytes + size), UTF8ToString(text));
 });
 
-// The watched run's end as it was seen here, and as the record says it was played.
-EM_JS(void, quarvixTellWatched,
-      (bool same, int passes, int score, int lives, int wasPasses, int wasScore, int wasLives), {
+// The watched run's end as it was seen here; mismatch is the message when it is not
+// the end the record holds.
+EM_JS(void, quarvixTellWatched, (bool same, int passes, int score, int lives, const char* mismatch),
+      {
           if (Module['onPlaybackEnded'])
-              Module['onPlaybackEnded'](same, {passes, score, lives},
-                                        {passes : wasPasses, score : wasScore, lives : wasLives});
+              Module['onPlaybackEnded'](same, {'passes' : passes, 'score' : score, 'lives' : lives},
+                                        UTF8ToString(mismatch));
       });
 
 // For the tests: each flip's frame hash, as every reader of runs prints it.
@@ -108,9 +109,12 @@ bool watchingRun() {
 void tellRunEnded(RunEndKind how, int score, int lives) {
     if (watching) {
         const RunEnd seen = endSeen(how);
-        const RunEnd& was = runRecord.end;
-        quarvixTellWatched(endMatchesRecord(seen), static_cast<int>(seen.passes), seen.score,
-                           seen.lives, static_cast<int>(was.passes), was.score, was.lives);
+        const bool same = endMatchesRecord(seen);
+        message[0] = '\0';
+        if (!same) {
+            endMismatchMessage(runRecord.end, seen, message, sizeof message);
+        }
+        quarvixTellWatched(same, static_cast<int>(seen.passes), seen.score, seen.lives, message);
         return;
     }
     finishRecording(how, score, lives);
