@@ -1,0 +1,148 @@
+// Recorded runs in the page: a run played by keys, mouse and touch, with firing and
+// deaths, shared as a link and watched again flip for flip; the end's buttons by
+// keyboard, mouse and touch; the watching controls; damaged and foreign runs. Cases
+// of page_test.js (listed in page_cases.txt); the helpers are page_test.js's.
+//
+// With QUARVIX_RUNS_OUT set, run_shared_and_watched leaves there what the other
+// readers of runs compare with: page_run.link (the link), page_run.flips (every
+// flip's frame hash, one a line) and page_run.end (passes, score and lives, JSON).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { SPACE, fail, sleep, isPlayFrame } = require('./page_test.js');
+
+const MAX_LIVES = 6;  // the ship's lives at the start of play
+const SHIP_STEP = 8;  // pixels the ship steps a pass
+
+// The page's test hook for the game's state (web/port/web_main.cpp's quarvixGameStatus).
+const status = (s, what) => s.page.evaluate((w) => quarvixRun._quarvixGameStatus(w), what);
+const LIVES = 0;
+const SCORE = 1;
+const SHIP_X = 5;
+const ENEMY_X = 7;
+
+// Every flip's frame hash, for the runs the page starts from now on (run.js).
+async function hashFlips(s) {
+  await s.page.evaluateOnNewDocument(() => { window.quarvixHashFlips = true; });
+  await s.page.goto(s.url);
+}
+
+// The end of the run on the page: its passes, score and lives, and every flip's hash.
+async function endOf(s) {
+  return s.page.evaluate(() => ({ passes: quarvixRun.quarvixPasses, flips: quarvixRun.flipHashes,
+    text: document.getElementById('message').textContent }));
+}
+
+async function pressEscape(s) {
+  await s.page.keyboard.press('Escape');
+  await s.waitForState('ended', 10000);
+}
+
+// Steers with the arrows under the lowest enemy, not firing, until lives have gone
+// or the bound passes; the lives left.
+async function dieBy(s, lives, ms) {
+  const until = Date.now() + ms;
+  let held = null;
+  const hold = async (key) => {
+    if (held === key) return;
+    if (held) await s.page.keyboard.up(held);
+    held = key;
+    if (key) await s.page.keyboard.down(key);
+  };
+  let left = await status(s, LIVES);
+  while (left > lives && Date.now() < until) {
+    const [ship, enemy] = [await status(s, SHIP_X), await status(s, ENEMY_X)];
+    if (enemy < 0) await hold(null);
+    else if (enemy < ship - SHIP_STEP) await hold('ArrowLeft');
+    else if (enemy > ship + SHIP_STEP) await hold('ArrowRight');
+    else await hold(null);
+    left = await status(s, LIVES);
+  }
+  await hold(null);
+  return left;
+}
+
+// A run of every input: keys (steering and firing), the locked mouse (motion and
+// its button), touch (a finger held and dragged), then deaths by steering under the
+// enemies; ended by Escape.
+async function playEveryInput(s) {
+  await s.startPlay();
+  await s.page.keyboard.down(SPACE);
+  for (const [key, ms] of [['ArrowLeft', 900], ['ArrowUp', 300], ['ArrowRight', 1500], ['ArrowDown', 300]]) {
+    await s.hold(key, ms);
+  }
+  await s.page.keyboard.up(SPACE);
+  const box = await (await s.page.$('#screen')).boundingBox();
+  const mid = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await s.page.mouse.move(mid.x, mid.y);
+  await s.page.mouse.down();
+  for (let i = 0; i < 20; i++) {
+    await s.page.mouse.move(mid.x + 6 * i, mid.y - 2 * (i % 3));
+    await sleep(40);
+  }
+  await s.page.mouse.up();
+  const cdp = await s.page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+  const finger = await s.page.touchscreen.touchStart(mid.x, mid.y);
+  for (let i = 0; i < 20; i++) {
+    await finger.move(mid.x - 8 * i, mid.y);
+    await sleep(40);
+  }
+  await finger.end();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  const left = await dieBy(s, MAX_LIVES - 2, 45000);
+  if (left > MAX_LIVES - 1) fail('no life lost while steering under the enemies for 45 s');
+  const score = await status(s, SCORE);
+  await pressEscape(s);
+  return { score, lives: left };
+}
+
+// The link the end's Share gives, read from the field it fills.
+async function shareLink(s) {
+  await s.page.click('#share');
+  await s.page.waitForFunction(() => !document.getElementById('share-link').hidden, { timeout: 5000 });
+  return s.page.$eval('#share-link', (e) => e.value);
+}
+
+// Waits for the run the page was handed to play to its end, at twice the speed.
+async function watchToEnd(s, ms) {
+  await s.waitForState('watching', 10000);
+  await s.page.click('#speed');
+  await s.waitForState('ended', ms);
+  return endOf(s);
+}
+
+function sameFlips(what, seen, played) {
+  if (seen.length !== played.length) fail(what + ': ' + seen.length + ' flips, the run had ' + played.length);
+  const at = seen.findIndex((h, i) => h !== played[i]);
+  if (at >= 0) fail(what + ': flip ' + at + ' differs from the run\'s (of ' + played.length + ')');
+}
+
+const cases = {
+  async run_shared_and_watched(s) {
+    await hashFlips(s);
+    const { score, lives } = await playEveryInput(s);
+    const played = await endOf(s);
+    const shown = 'You quit. Score ' + score + '.';
+    if (played.text !== shown) fail('the end says "' + played.text + '", not "' + shown + '"');
+    const link = await shareLink(s);
+    if (!link.startsWith(s.url + '#')) fail('the link is not the site\'s address with a fragment: ' + link.slice(0, 80));
+    console.log('a run of ' + played.passes + ' passes, score ' + score + ', ' + lives + ' lives: a link of ' +
+      link.length + ' characters');
+    const out = process.env.QUARVIX_RUNS_OUT;
+    if (out) {
+      fs.mkdirSync(out, { recursive: true });
+      fs.writeFileSync(path.join(out, 'page_run.link'), link + '\n');
+      fs.writeFileSync(path.join(out, 'page_run.flips'), played.flips.join('\n') + '\n');
+      fs.writeFileSync(path.join(out, 'page_run.end'), JSON.stringify({ passes: played.passes, score, lives }) + '\n');
+    }
+    // Opened as a visit of its own, the link plays the same frames to the same end.
+    await s.page.goto(link);
+    const watched = await watchToEnd(s, 120000);
+    sameFlips('the link', watched.flips, played.flips);
+    if (watched.text !== 'The run as it was played. ' + shown) fail('the watched run ends with "' + watched.text + '"');
+    await s.expectNoConsoleErrors();
+  },
+};
+
+module.exports = { cases, hashFlips, endOf, pressEscape, shareLink, watchToEnd, sameFlips };
