@@ -70,6 +70,9 @@ void describeRunEnd(const RunEnd& end, char* out, std::size_t capacity);
 void endMismatchMessage(const RunEnd& recorded, const RunEnd& seen, char* out,
                         std::size_t capacity);
 
+// The plain message for a playback that had not ended when its record's passes ran out.
+void unendedMessage(const RunEnd& recorded, char* out, std::size_t capacity);
+
 // The error's short name, e.g. "other-version", for logs and tests.
 const char* runErrorName(RunError error);
 

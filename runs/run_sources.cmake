@@ -9,6 +9,8 @@ set(QUARVIX_RUN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/base64url.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_coder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_packing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_bytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_codec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_platform.cpp
