@@ -118,6 +118,49 @@ function sameFlips(what, seen, played) {
   if (at >= 0) fail(what + ': flip ' + at + ' differs from the run\'s (of ' + played.length + ')');
 }
 
+// A short run of firing, ended by Escape: its end as endOf gives it.
+async function shortRun(s, ms) {
+  await s.startPlay();
+  await s.hold(SPACE, ms);
+  await pressEscape(s);
+  return endOf(s);
+}
+
+// The run file Save run downloaded, once whole: the bytes the page recorded.
+async function savedRun(s, recorded) {
+  const until = Date.now() + 15000;
+  while (Date.now() < until) {
+    for (const name of fs.readdirSync(s.downloads)) {
+      const file = path.join(s.downloads, name);
+      if (/\.(crdownload|part)$/.test(name) || !fs.statSync(file).isFile()) continue;
+      const bytes = fs.readFileSync(file);
+      if (bytes.equals(recorded)) return bytes;
+    }
+    await sleep(100);
+  }
+  return fail('Save run downloaded no file of the run\'s ' + recorded.length + ' bytes');
+}
+
+// Drops a file of these bytes on the page, as a file manager's drag does.
+async function dropFile(s, bytes, name) {
+  await s.page.evaluate((data, fileName) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(data)], fileName));
+    const at = document.getElementById('stage');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      at.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+  }, [...bytes], name);
+}
+
+async function tapOn(s, selector) {
+  const cdp = await s.page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const box = await (await s.page.$(selector)).boundingBox();
+  await s.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+}
+
 const cases = {
   async run_shared_and_watched(s) {
     await hashFlips(s);
@@ -143,6 +186,38 @@ const cases = {
     if (watched.text !== 'The run as it was played. ' + shown) fail('the watched run ends with "' + watched.text + '"');
     await s.expectNoConsoleErrors();
   },
+};
+
+// The end's buttons, each by another input: Save run by the keyboard (its file then
+// dropped on the page), Share by the mouse, Watch again by touch; each watched run
+// plays the run's frames to its end, then offers to play.
+cases.end_buttons_by_every_input = async (s) => {
+  await hashFlips(s);
+  const played = await shortRun(s, 1500);
+  const ids = await s.page.$$eval('#overlay button', (b) => b.filter((e) => !e.hidden).map((e) => e.id));
+  if (ids.join() !== 'again,watch,share,save') fail('the end offers ' + ids.join() + ', not Play again, Watch again, Share, Save run');
+  const recorded = Buffer.from(await s.page.evaluate(() => [...window.quarvixRecorded.bytes]));
+  // From Play again, which has the focus, Tab reaches Save run.
+  for (let i = 0; i < 3; i++) await s.page.keyboard.press('Tab');
+  const focused = await s.page.evaluate(() => document.activeElement.id);
+  if (focused !== 'save') fail('three Tabs from Play again reach #' + focused + ', not Save run');
+  await s.page.keyboard.press('Enter');
+  const file = await savedRun(s, recorded);
+  console.log('a run of ' + played.passes + ' passes: a file of ' + file.length + ' bytes');
+  const link = await shareLink(s);
+  const note = await s.page.$eval('#share-note', (e) => e.textContent);
+  if (!/\(\d+ characters\)/.test(note) || !note.includes(String(link.length))) fail('Share says "' + note + '"');
+  await tapOn(s, '#watch');
+  const again = await watchToEnd(s, 30000);
+  sameFlips('Watch again', again.flips, played.flips);
+  const offered = await s.page.$$eval('#overlay button', (b) => b.filter((e) => !e.hidden).map((e) => e.textContent));
+  if (offered.join() !== 'Play yourself,Watch again') fail('after watching, the end offers ' + offered.join());
+  await dropFile(s, file, 'run.qrun');
+  const dropped = await watchToEnd(s, 30000);
+  sameFlips('the dropped file', dropped.flips, played.flips);
+  await s.page.click('#again');
+  await s.waitForState('running');
+  await s.expectNoConsoleErrors();
 };
 
 module.exports = { cases, hashFlips, endOf, pressEscape, shareLink, watchToEnd, sameFlips };

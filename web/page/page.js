@@ -7,8 +7,10 @@
 //
 // The tests' switch: when window.quarvixTestHooks is true before this script runs,
 // the page also shows the tests what they follow: window.quarvixRun is the current
-// run (its pass count, status and per-pass hook, see web/port/web_main.cpp), and the
-// body's data-screenshots counts the screenshots offered. Nothing else reads it.
+// run (its pass count, status and per-pass hook, see web/port/web_main.cpp), the
+// body's data-screenshots counts the screenshots offered, and its data-refused names
+// the error of a run that could not be watched, and window.quarvixRecorded is the
+// last run recorded ({ bytes, text }). Nothing else reads it.
 'use strict';
 (function () {
   const testHooks = window.quarvixTestHooks === true;
@@ -132,10 +134,14 @@
         pageStatus.failed(text);
       },
       screenshot: offerScreenshot,
-      recorded: (bytes, text) => { recorded = { bytes, text, score: -1 }; },
-      refused: (text) => {
+      recorded: (bytes, text) => {
+        recorded = { bytes, text, score: -1 };
+        if (testHooks) window.quarvixRecorded = recorded;
+      },
+      refused: (text, name) => {
         if (!mine()) return;
         current = null;
+        if (testHooks) document.body.dataset.refused = name;
         pageStatus.failed(text);
         lastWatch = null;
         showActions(false);
