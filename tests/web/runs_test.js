@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { SPACE, fail, sleep, isPlayFrame } = require('./page_test.js');
+const { SPACE, PASS_MS, fail, sleep } = require('./page_test.js');
 
 const MAX_LIVES = 6;  // the ship's lives at the start of play
 const SHIP_STEP = 8;  // pixels the ship steps a pass
@@ -217,6 +217,84 @@ cases.end_buttons_by_every_input = async (s) => {
   sameFlips('the dropped file', dropped.flips, played.flips);
   await s.page.click('#again');
   await s.waitForState('running');
+  await s.expectNoConsoleErrors();
+};
+
+const passes = (s) => s.page.evaluate(() => quarvixRun.quarvixPasses || 0);
+
+// Passes a second the watched run makes over ms, from the passes' own times.
+function passRate(s, ms) {
+  return s.page.evaluate((ms) => new Promise((resolve) => {
+    const seen = [];
+    quarvixRun.onPassDone = () => seen.push(performance.now());
+    setTimeout(() => {
+      quarvixRun.onPassDone = null;
+      resolve((seen.length - 1) / ((seen[seen.length - 1] - seen[0]) / 1000));
+    }, ms);
+  }), ms);
+}
+
+// A shared run's link opened: Pause (by the keyboard) holds it, Twice the speed
+// doubles its pace, From the start plays it again from its first frame, and Play
+// yourself starts a run of the player's own at an address without the run.
+cases.watch_controls = async (s) => {
+  await hashFlips(s);
+  const played = await shortRun(s, 6000);
+  const link = await shareLink(s);
+  await s.page.goto(link);
+  await s.waitForState('watching', 10000);
+  const focused = await s.page.evaluate(() => document.activeElement.id);
+  if (focused !== 'pause') fail('watching, the focus is on #' + focused + ', not Pause');
+  const normal = await passRate(s, 1500);
+  await s.page.keyboard.press('Enter');
+  const held = await passes(s);
+  await sleep(600);
+  if ((await passes(s)) !== held) fail('passes ran while paused');
+  await s.page.keyboard.press('Enter');
+  await s.page.waitForFunction((n) => quarvixRun.quarvixPasses > n + 2, { timeout: 5000 }, held);
+  await s.page.click('#speed');
+  const fast = await passRate(s, 1500);
+  console.log('passes a second watching: ' + normal.toFixed(2) + ', at twice the speed: ' + fast.toFixed(2));
+  const pace = 1000 / PASS_MS;
+  // Halfway between the two paces parts them.
+  if (!(normal < 1.5 * pace) || !(fast > 1.5 * pace)) fail('twice the speed is not twice the pace');
+  const before = await passes(s);
+  await s.page.click('#restart');
+  await s.page.waitForFunction((n) => document.body.dataset.state === 'watching' && quarvixRun.quarvixPasses < n,
+    { timeout: 10000 }, before);
+  const restarted = await s.page.evaluate(() => quarvixRun.flipHashes.slice());
+  sameFlips('from the start', restarted, played.flips.slice(0, restarted.length));
+  await s.page.click('#yourself');
+  await s.waitForState('running');
+  const address = await s.page.evaluate(() => location.href);
+  if (address !== s.url) fail('playing after watching, the address is ' + address);
+  await s.expectNoConsoleErrors();
+};
+
+// A hidden page pauses the watched run: no pass runs while it is hidden, and on its
+// return the run waits, paused, for the player.
+cases.hidden_page_pauses_watching = async (s) => {
+  await s.close();
+  await s.open({ throttled: true });
+  await shortRun(s, 4000);
+  await s.page.goto(await shareLink(s));
+  await s.waitForState('watching', 10000);
+  const other = await s.browser.newPage();
+  await other.bringToFront();
+  await s.page.waitForFunction(() => document.hidden, { timeout: 5000 });
+  const hidden = await passes(s);
+  await sleep(3000);
+  const during = await passes(s);
+  await s.page.bringToFront();
+  await other.close();
+  await s.page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+  await sleep(500);
+  const back = await passes(s);
+  if (during !== hidden || back !== hidden) fail('passes ran: ' + hidden + ' when hidden, ' + during + ' hidden, ' + back + ' back');
+  const pressed = await s.page.$eval('#pause', (e) => e.getAttribute('aria-pressed'));
+  if (pressed !== 'true') fail('back on the page, the run is not paused');
+  await s.page.click('#pause');
+  await s.page.waitForFunction((n) => quarvixRun.quarvixPasses > n, { timeout: 5000 }, back);
   await s.expectNoConsoleErrors();
 };
 
