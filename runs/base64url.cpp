@@ -51,7 +51,7 @@ std::size_t toBase64url(const Uint8* bytes, std::size_t size, char* out, std::si
 }
 
 bool fromBase64url(const char* text, std::size_t length, Uint8* out, std::size_t capacity,
-                   std::size_t* size) {
+                   std::size_t* size, bool* looseBits) {
     if (length % 4 == 1 || length / 4 * 3 + (length % 4 == 0 ? 0 : length % 4 - 1) > capacity) {
         return false;
     }
@@ -70,8 +70,10 @@ bool fromBase64url(const char* text, std::size_t length, Uint8* out, std::size_t
             out[o++] = static_cast<Uint8>(bits >> held);
         }
     }
-    // The last character's bits past the last byte are 0 in any text toBase64url wrote.
-    if ((bits & ((1u << held) - 1u)) != 0) {
+    const bool loose = (bits & ((1u << held) - 1u)) != 0;
+    if (looseBits != nullptr) {
+        *looseBits = loose;
+    } else if (loose) {
         return false;
     }
     *size = o;

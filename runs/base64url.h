@@ -17,10 +17,11 @@ constexpr std::size_t base64urlLength(std::size_t size) {
 std::size_t toBase64url(const Uint8* bytes, std::size_t size, char* out, std::size_t capacity);
 
 // Reads text into out. False when a character is outside the alphabet, the length
-// can't be a whole number of bytes (one character left over), the unused low bits of
-// the last character are not 0, or the bytes don't fit in capacity; *size gets the
-// byte count.
+// can't be a whole number of bytes (one character left over), or the bytes don't fit
+// in capacity; *size gets the byte count. The last character's unused low bits are 0
+// in any text toBase64url wrote: when they are not, the text is refused, unless
+// looseBits is given, which then tells (a link cut short ends in such a character).
 bool fromBase64url(const char* text, std::size_t length, Uint8* out, std::size_t capacity,
-                   std::size_t* size);
+                   std::size_t* size, bool* looseBits = nullptr);
 
 #endif

@@ -242,10 +242,18 @@ RunError decodeRunText(const char* text, std::size_t length, RunRecord& out, Run
         return RunError::CutShort;
     }
     std::size_t size = 0;
-    if (!fromBase64url(strippedText, kept, decodedBytes, sizeof decodedBytes, &size)) {
+    bool loose = false;
+    if (!fromBase64url(strippedText, kept, decodedBytes, sizeof decodedBytes, &size, &loose)) {
+        return RunError::TooLarge;
+    }
+    // Loose bits in the last character: a link cut short, which the record's length
+    // tells, or a character altered, which must not play.
+    const RunError error = decodeRun(decodedBytes, size, out, origin);
+    if (loose && error == RunError::None) {
+        clearRecord(out);
         return RunError::Damaged;
     }
-    return decodeRun(decodedBytes, size, out, origin);
+    return error;
 }
 
 RunError decodeRunFile(const Uint8* bytes, std::size_t size, RunRecord& out, RunOrigin* origin) {

@@ -1,6 +1,7 @@
 // The plain messages for a run that can't be played, and for a playback's end. The
 // page shows the same words: it asks the same code for them.
 #include <cstdio>
+#include <cstring>
 
 #include "runs/build_identity.h"
 #include "runs/run_codec.h"
@@ -42,7 +43,12 @@ const ErrorText& textOf(RunError error) {
 }
 
 void otherVersionMessage(const RunOrigin& origin, char* out, std::size_t capacity) {
-    if (origin.known) {
+    if (origin.known && std::strcmp(origin.version, buildVersion()) == 0) {
+        std::snprintf(out, capacity,
+                      "This run was recorded by another build of Quarvix %s, whose runs are "
+                      "laid out differently: it plays only in the build that recorded it.",
+                      origin.version);
+    } else if (origin.known) {
         std::snprintf(out, capacity,
                       "This run was recorded by Quarvix %s, and this is Quarvix %s: it plays "
                       "only in Quarvix %s.",
