@@ -298,4 +298,105 @@ cases.hidden_page_pauses_watching = async (s) => {
   await s.expectNoConsoleErrors();
 };
 
+// ---- damaged and foreign runs ----
+
+// A record's layout, as runs/run_codec.cpp writes it: "QVR", the format, the version's
+// length and characters, the whole length (a varint), the build tag (8 bytes), the
+// end (passes and score + 1 as varints, lives, how), the packed controls' length (a
+// varint) and bytes, and a CRC-32 of everything before it.
+const MAGIC = 'QVR';
+const MAX_LIVES_FIELD = MAX_LIVES;  // no run ends with more lives than play starts with
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+function varintEnd(bytes, at) {
+  while (bytes[at] & 0x80) at++;
+  return at + 1;
+}
+
+// Where the fields stand in a record's bytes.
+function fieldsOf(bytes) {
+  if (bytes.toString('latin1', 0, 3) !== MAGIC) fail('the recorded run does not start with ' + MAGIC);
+  const versionAt = 5;
+  const version = bytes.toString('latin1', versionAt, versionAt + bytes[4]);
+  const tagAt = varintEnd(bytes, versionAt + bytes[4]);
+  const livesAt = varintEnd(bytes, varintEnd(bytes, tagAt + 8));
+  return { version, versionAt, tagAt, livesAt };
+}
+
+// The bytes with their check made anew, as a record's maker would write them.
+function checked(bytes) {
+  const out = Buffer.from(bytes);
+  out.writeUInt32LE(crc32(out.subarray(0, out.length - 4)), out.length - 4);
+  return out;
+}
+
+// Every damage and foreign record from one recorded run: what the page is handed
+// (a link's text or a file's bytes) and the error it must answer.
+function damagedRuns(bytes) {
+  const f = fieldsOf(bytes);
+  const flipped = Buffer.from(bytes);
+  flipped[flipped.length - 6] ^= 0x10;
+  const otherTag = Buffer.from(bytes);
+  otherTag[f.tagAt] ^= 0x01;
+  const otherVersion = Buffer.from(bytes);
+  otherVersion.write(f.version.replace(/\d/g, '9'), f.versionAt, 'latin1');
+  const tooManyLives = Buffer.from(bytes);
+  tooManyLives[f.livesAt] = MAX_LIVES_FIELD + 1;
+  const text = (b) => b.toString('base64url');
+  return [
+    { name: 'a byte changed', link: text(flipped), error: 'damaged' },
+    { name: 'cut short', link: text(bytes.subarray(0, bytes.length - 5)), error: 'cut-short' },
+    { name: 'another build\'s tag', link: text(checked(otherTag)), error: 'other-build',
+      names: [otherTag.readBigUInt64LE(f.tagAt).toString(16).padStart(16, '0'), f.version] },
+    { name: 'another version', link: text(checked(otherVersion)), error: 'other-version',
+      names: [f.version.replace(/\d/g, '9'), f.version] },
+    { name: 'a field too large', link: text(checked(tooManyLives)), error: 'out-of-range' },
+    { name: 'not base64', link: text(bytes).slice(0, 20) + '*' + text(bytes).slice(20), error: 'not-base64' },
+    { name: 'an empty file', file: Buffer.alloc(0), error: 'empty' },
+    { name: 'a file of garbage', file: Buffer.alloc(64, 0x55), error: 'not-a-run' },
+    { name: 'a file too large', file: Buffer.alloc(1 << 19, 0x41), error: 'too-large' },
+    { name: 'the run\'s file with a byte changed', file: flipped, error: 'damaged' },
+  ];
+}
+
+// Each damaged or foreign run, opened as a link or dropped as a file, gets its own
+// plain message and plays not one pass; then Play yourself plays.
+cases.damaged_and_foreign_runs = async (s) => {
+  await s.startPlay();
+  await pressEscape(s);
+  const bytes = Buffer.from(await s.page.evaluate(() => [...window.quarvixRecorded.bytes]));
+  const messages = new Map();
+  for (const run of damagedRuns(bytes)) {
+    await s.page.goto(s.url + (run.link !== undefined ? '#' + run.link : ''));
+    if (run.file) {
+      await s.waitForState('running');
+      await dropFile(s, run.file, 'run.qrun');
+    }
+    await s.waitForState('failed', 10000);
+    const seen = await s.page.evaluate(() => ({ error: document.body.dataset.refused,
+      text: document.getElementById('message').textContent, passes: quarvixRun.quarvixPasses || 0 }));
+    console.log(run.name + ': ' + seen.error + ': ' + seen.text);
+    if (seen.error !== run.error) fail(run.name + ': the page answers ' + seen.error + ', not ' + run.error);
+    if (seen.passes !== 0) fail(run.name + ': ' + seen.passes + ' passes played');
+    for (const name of run.names || []) {
+      if (!seen.text.includes(name)) fail(run.name + ': the message does not name ' + name);
+    }
+    if (messages.has(seen.text) && messages.get(seen.text) !== run.error) {
+      fail(run.name + ': the same message as for ' + messages.get(seen.text));
+    }
+    messages.set(seen.text, run.error);
+  }
+  await s.page.click('#again');
+  await s.waitForState('running');
+  await s.expectNoConsoleErrors();
+};
+
 module.exports = { cases, hashFlips, endOf, pressEscape, shareLink, watchToEnd, sameFlips };
