@@ -180,6 +180,7 @@ const cases = {
       fs.writeFileSync(path.join(out, 'page_run.end'), JSON.stringify({ passes: played.passes, score, lives }) + '\n');
     }
     // Opened as a visit of its own, the link plays the same frames to the same end.
+    await s.page.goto('about:blank');
     await s.page.goto(link);
     const watched = await watchToEnd(s, 120000);
     sameFlips('the link', watched.flips, played.flips);
@@ -241,6 +242,7 @@ cases.watch_controls = async (s) => {
   await hashFlips(s);
   const played = await shortRun(s, 6000);
   const link = await shareLink(s);
+  // Only the fragment changes, as when a link is pasted into the tab's address bar.
   await s.page.goto(link);
   await s.waitForState('watching', 10000);
   const focused = await s.page.evaluate(() => document.activeElement.id);
@@ -295,6 +297,21 @@ cases.hidden_page_pauses_watching = async (s) => {
   if (pressed !== 'true') fail('back on the page, the run is not paused');
   await s.page.click('#pause');
   await s.page.waitForFunction((n) => quarvixRun.quarvixPasses > n, { timeout: 5000 }, back);
+  await s.expectNoConsoleErrors();
+};
+
+// A link opened with no network plays from the kept site, as play does.
+cases.watch_offline = async (s) => {
+  await hashFlips(s);
+  const played = await shortRun(s, 1500);
+  const link = await shareLink(s);
+  await s.keptForOffline();
+  await s.goOffline();
+  // A visit of its own: from the same address, only the fragment would change.
+  await s.page.goto('about:blank');
+  await s.page.goto(link);
+  const watched = await watchToEnd(s, 30000);
+  sameFlips('the link offline', watched.flips, played.flips);
   await s.expectNoConsoleErrors();
 };
 
