@@ -315,6 +315,28 @@ cases.watch_offline = async (s) => {
   await s.expectNoConsoleErrors();
 };
 
+// The run the desktop viewer recorded from a script (tests/runs: desktop_run.qrun,
+// .link and .flips in QUARVIX_RUNS_OUT) plays the same in the page, dropped as a
+// file and opened as a link on this site: every flip, and the end the record holds.
+cases.desktop_run_in_the_page = async (s) => {
+  const out = process.env.QUARVIX_RUNS_OUT;
+  const read = (name) => fs.readFileSync(path.join(out, 'desktop_run.' + name));
+  const flips = read('flips').toString('latin1').split('\n').filter((l) => l !== '');
+  const fragment = read('link').toString('latin1').trim().split('#').pop();
+  await hashFlips(s);
+  await s.waitForState('running');
+  await dropFile(s, read('qrun'), 'desktop_run.qrun');
+  const dropped = await watchToEnd(s, 120000);
+  sameFlips('the desktop\'s run file', dropped.flips, flips);
+  if (!dropped.text.startsWith('The run as it was played. ')) fail('the desktop\'s run ends with "' + dropped.text + '"');
+  await s.page.goto('about:blank');
+  await s.page.goto(s.url + '#' + fragment);
+  const linked = await watchToEnd(s, 120000);
+  sameFlips('the desktop\'s link', linked.flips, flips);
+  if (linked.text !== dropped.text) fail('the link ends with "' + linked.text + '", the file with "' + dropped.text + '"');
+  await s.expectNoConsoleErrors();
+};
+
 // ---- damaged and foreign runs ----
 
 // A record's layout, as runs/run_codec.cpp writes it: "QVR", the format, the version's
