@@ -104,10 +104,42 @@ const cases = {
     await s.startPlay();
     await s.expectNoConsoleErrors();
   },
+  // A site whose file is not the one its worker was built with (here a licence
+  // changed after the build): the worker's install fails, and it leaves no cache
+  // behind, neither the part it kept nor the page's handover of the pack.
+  async failed_install_keeps_nothing(s) {
+    const copy = path.join(s.scratch, 'site');
+    fs.cpSync(s.site, copy, { recursive: true });
+    fs.appendFileSync(path.join(copy, 'sdl-COPYING.txt'), '\n');
+    s.site = copy;
+    // The states of the worker the page registers, as they come.
+    await s.page.evaluateOnNewDocument(() => {
+      window.workerStates = [];
+      const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+      navigator.serviceWorker.register = async (...args) => {
+        const registration = await register(...args);
+        const worker = registration.installing;
+        if (worker) {
+          window.workerStates.push(worker.state);
+          worker.addEventListener('statechange', () => window.workerStates.push(worker.state));
+        }
+        return registration;
+      };
+    });
+    await s.page.goto(s.url);
+    await s.title();
+    await s.page.waitForFunction(() => ['redundant', 'activated'].includes(window.workerStates.slice(-1)[0]),
+      { timeout: 20000 });
+    const after = await s.page.evaluate(async () => ({ state: window.workerStates.slice(-1)[0], caches: await caches.keys() }));
+    if (after.state !== 'redundant') t.fail('the worker installed a site with a changed file: ' + after.state);
+    if (after.caches.length) t.fail('the failed install left ' + after.caches.join(', '));
+    if (await s.state() !== 'running') t.fail('the failed install stopped the game');
+  },
 };
 
 // Its first visit is the poisoned one: after a sound visit, that visit's worker may
 // already keep the site, and the poisoned visit would then hand nothing over.
 cases.poisoned_handover.session = { visit: false };
+cases.failed_install_keeps_nothing.session = { visit: false };
 
 module.exports = { cases };

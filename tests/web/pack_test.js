@@ -7,6 +7,8 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
+const crypto = require('crypto');
+const { readPack, writePack } = require('../../web/site_build/site.js');
 const { serve } = require('./chromium');
 const { fail } = require('./page_test.js');
 
@@ -29,36 +31,109 @@ function headers(tar) {
   return found;
 }
 
-// Each damage: what it does to the pack's bytes (gzip), as a download or a site
-// might do it, and what the message must say of it.
+// Entries as the site's writer would pack them, some members changed: name -> bytes
+// to add or replace.
+function repacked(pack, changes) {
+  const entries = readPack(pack).map(([name, bytes]) => [name, name in changes ? changes[name] : bytes]);
+  for (const [name, bytes] of Object.entries(changes)) {
+    if (!entries.some(([n]) => n === name)) entries.push([name, bytes]);
+  }
+  return writePack(entries);
+}
+
+// A pack whose tar gets `edit(tar, headerOffsets)` done to it, gzip made anew.
+function tarEdited(pack, edit) {
+  const tar = Buffer.from(zlib.gunzipSync(pack));
+  edit(tar, headers(tar));
+  return zlib.gzipSync(tar);
+}
+
+// The last member's size field written as `digits`, its checksum made good.
+function sizeField(digits) {
+  return (pack) => tarEdited(pack, (tar, at) => {
+    const last = at[at.length - 1];
+    tar.write(digits.padStart(11, '0') + '\0', last + 124, 'latin1');
+    resum(tar, last);
+  });
+}
+
+const NOT_OURS = 'which is not one of the game\'s files';
+const EXTRA = Buffer.from('BM');
+
+// Each damage: what the message must say of it, and what it does to the pack's bytes
+// (gzip). A damaged download changes the pack after the site was built, so its hash
+// is not the page's; a pack written wrong is one the page was built with, its hash
+// written into the page, so that the reader's own checks are what find it.
 const DAMAGES = {
-  // The download cut short: the gzip stream ends in the middle.
-  'gzip cut short': [/compressed data ends early/, (pack) => pack.subarray(0, Math.floor(pack.length / 2))],
+  'a download cut short': { download: true, reason: /is not the pack this page was built with/,
+    make: (pack) => pack.subarray(0, Math.floor(pack.length / 2)) },
+  // One byte inside the engine's script: the gzip and the tar stay sound.
+  'a content byte changed': { download: true, reason: /is not the pack this page was built with/,
+    make: (pack) => tarEdited(pack, (tar, at) => { tar[at[0] + 512 + 100] ^= 0x01; }) },
+  'gzip cut short': { reason: /compressed data ends early/,
+    make: (pack) => pack.subarray(0, Math.floor(pack.length / 2)) },
   // The tar inside cut in the middle of a file (sound gzip around it).
-  'tar cut inside a file': [/"quarvix\.wasm" runs past the end/, (pack) => {
+  'tar cut inside a file': { reason: /"quarvix\.wasm" runs past the end/, make: (pack) => {
     const tar = zlib.gunzipSync(pack);
     return zlib.gzipSync(tar.subarray(0, headers(tar)[1] + 512 + 1000));
-  }],
+  } },
   // The tar cut right after a whole file: no end block.
-  'tar cut between files': [/ends before its end block/, (pack) => {
+  'tar cut between files': { reason: /ends before its end block/, make: (pack) => {
     const tar = zlib.gunzipSync(pack);
     return zlib.gzipSync(tar.subarray(0, headers(tar)[2]));
-  }],
+  } },
   // One byte of the second file's header flipped, in its size field.
-  'a flipped byte in a header': [/"quarvix\.wasm" fails its checksum/, (pack) => {
-    const tar = Buffer.from(zlib.gunzipSync(pack));
-    tar[headers(tar)[1] + 130] ^= 0x01;
-    return zlib.gzipSync(tar);
-  }],
+  'a flipped byte in a header': { reason: /"quarvix\.wasm" fails its checksum/,
+    make: (pack) => tarEdited(pack, (tar, at) => { tar[at[1] + 130] ^= 0x01; }) },
   // The last file's size, checksum made good, running past the end of the pack.
-  'a size past the end': [/ runs past the end/, (pack) => {
-    const tar = Buffer.from(zlib.gunzipSync(pack));
-    const last = headers(tar).pop();
-    tar.write((tar.length).toString(8).padStart(11, '0') + '\0', last + 124, 'latin1');
-    resum(tar, last);
-    return zlib.gzipSync(tar);
-  }],
+  'a size past the end': { reason: / runs past the end/,
+    make: (pack) => tarEdited(pack, (tar, at) => {
+      const last = at[at.length - 1];
+      tar.write((tar.length).toString(8).padStart(11, '0') + '\0', last + 124, 'latin1');
+      resum(tar, last);
+    }) },
+  // Sizes that read as octal only up to their first 8 or 9.
+  'an 8 in a size': { reason: /has no octal size/, make: sizeField('1800') },
+  'a 9 in a size': { reason: /has no octal size/, make: sizeField('19') },
+  'a subfolder': { reason: new RegExp('"images/sub/x\\.bmp", ' + NOT_OURS),
+    make: (pack) => repacked(pack, { 'images/sub/x.bmp': EXTRA }) },
+  'a subfolder climbing out': { reason: new RegExp('"images/sub/\\.\\./\\.\\./\\.\\./etc/x", ' + NOT_OURS),
+    make: (pack) => repacked(pack, { 'images/sub/../../../etc/x': EXTRA }) },
+  '.. first': { reason: new RegExp('"\\.\\./x", ' + NOT_OURS), make: (pack) => repacked(pack, { '../x': EXTRA }) },
+  '.. inside': { reason: new RegExp('"images/\\.\\./\\.\\./x\\.bmp", ' + NOT_OURS),
+    make: (pack) => repacked(pack, { 'images/../../x.bmp': EXTRA }) },
+  'an absolute path': { reason: new RegExp('"/etc/x", ' + NOT_OURS), make: (pack) => repacked(pack, { '/etc/x': EXTRA }) },
+  'an extra member': { reason: new RegExp('"images/extra\\.bmp", ' + NOT_OURS),
+    make: (pack) => repacked(pack, { 'images/extra.bmp': EXTRA }) },
+  'a duplicate': { reason: /"images\/ship\.bmp" twice/, make: (pack) => {
+    const entries = readPack(pack);
+    return writePack([...entries, entries.find(([name]) => name === 'images/ship.bmp')]);
+  } },
+  // A name of bytes that are no text, the whole name field and the prefix: the
+  // message says what it is without them.
+  'a garbage name': { reason: new RegExp('it holds a member with an unreadable name, ' + NOT_OURS + '\\. '),
+    make: (pack) => tarEdited(pack, (tar, at) => {
+      const last = at[at.length - 1];
+      for (let i = 0; i < 100; i++) tar[last + i] = 0x80 + ((i * 37) % 0x7f);
+      for (let i = 345; i < 500; i++) tar[last + i] = 0x21 + ((i * 11) % 0x5e);
+      resum(tar, last);
+    }) },
 };
+
+// The page of a site copy as built for `pack`: its preload's hashes those of the
+// pack and of the tar inside (none for a gzip stream that ends early).
+function pageFor(copy, pack) {
+  const file = path.join(copy, 'index.html');
+  const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+  let tar = Buffer.alloc(0);
+  try {
+    tar = zlib.gunzipSync(pack);
+  } catch (e) {
+    // The page never gets that far.
+  }
+  fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(/data-sha256="[0-9a-f]+"/, 'data-sha256="' + sha(pack) + '"')
+    .replace(/data-tar-sha256="[0-9a-f]+"/, 'data-tar-sha256="' + sha(tar) + '"'));
+}
 
 const cases = {
   async damaged_packs(s) {
@@ -76,15 +151,22 @@ const cases = {
       for (const name of await caches.keys()) await caches.delete(name);
     });
     s.site = copy;
-    for (const [damage, [reason, make]] of Object.entries(DAMAGES)) {
-      fs.writeFileSync(path.join(copy, 'quarvix.pack'), make(pack));
+    const page = fs.readFileSync(path.join(original, 'index.html'));
+    for (const [damage, { download, reason, make }] of Object.entries(DAMAGES)) {
+      const damaged = make(pack);
+      fs.writeFileSync(path.join(copy, 'quarvix.pack'), damaged);
+      fs.writeFileSync(path.join(copy, 'index.html'), page);
+      if (!download) pageFor(copy, damaged);
       await s.page.goto(s.url);
       await s.waitForState('failed');
       const said = await s.page.$eval('#message', (e) => e.textContent);
       console.log(damage + ': "' + said + '"');
-      if (!/^The game could not load: quarvix\.pack\?v=\w+ is damaged: /.test(said) || !reason.test(said)) {
+      if (!/^The game could not load: quarvix\.pack\?v=\w+ is damaged: [\x20-\x7e]+\. "Load again" downloads it anew\.$/.test(said) ||
+        !reason.test(said)) {
         fail(damage + ': the page says "' + said + '"');
       }
+      const focus = await s.page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+      if (focus !== 'again') fail(damage + ': after the failed load the focus is on ' + focus);
       const kept = await s.page.evaluate(async () => {
         const urls = [];
         for (const name of await caches.keys()) {
@@ -94,7 +176,11 @@ const cases = {
       });
       if (kept.length) fail(damage + ': kept for offline: ' + kept.join(', '));
     }
-    // Mended, the pack plays at "Play again".
+    // A damaged download, mended on the server, plays at "Load again".
+    fs.writeFileSync(path.join(copy, 'index.html'), page);
+    fs.writeFileSync(path.join(copy, 'quarvix.pack'), DAMAGES['a content byte changed'].make(pack));
+    await s.page.goto(s.url);
+    await s.waitForState('failed');
     fs.copyFileSync(path.join(original, 'quarvix.pack'), path.join(copy, 'quarvix.pack'));
     await s.page.click('#again');
     await s.title();

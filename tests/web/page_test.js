@@ -468,6 +468,31 @@ async function failingPicture(s, lines) {
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
 }
 
+// Every text the page's live regions (what a screen reader announces) take, in
+// window.announced (run in the page before its scripts).
+function noteAnnouncements() {
+  window.announced = [];
+  let last = null;
+  new MutationObserver(() => {
+    const text = [...document.querySelectorAll('[role="status"], [role="alert"], [aria-live]')]
+      .map((e) => e.textContent).join(' | ');
+    if (text !== last) window.announced.push(text);
+    last = text;
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+}
+
+// The download's progress announced at most every ANNOUNCED_STEP per cent, each
+// step once.
+const ANNOUNCED_STEP = 25;
+function expectAnnouncements(announced, what) {
+  const progress = announced.filter((a) => /%/.test(a));
+  const steps = progress.map((a) => /^Loading… (\d+) %$/.exec(a));
+  if (steps.some((m) => !m || Number(m[1]) % ANNOUNCED_STEP !== 0) || progress.length > 100 / ANNOUNCED_STEP + 1 ||
+    new Set(progress).size !== progress.length) {
+    fail(what + ': the live region announced ' + JSON.stringify(announced));
+  }
+}
+
 // Loads the site from a fresh profile over an emulated network (one of puppeteer's
 // PredefinedNetworkConditions) from Python's plain server. What was asked for until
 // the title showed must be at most 6 requests and 150 KB, and the title must show
@@ -481,12 +506,19 @@ async function firstLoad(s, network, titleMs) {
     page.on('pageerror', (e) => s.consoleErrors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
     await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
+    await page.evaluateOnNewDocument(noteAnnouncements);
     // The title's first frame, seen by the page itself: the canvas no longer blank.
     await page.evaluateOnNewDocument(() => {
       const watch = () => {
         const c = document.getElementById('screen');
         if (c && document.body.dataset.state === 'running') {
-          const p = c.getContext('2d').getImageData(320, 240, 1, 1).data;
+          // Read through a copy: a 2D context asked of the game's canvas would be none
+          // once the game has WebGL on it, or else keep the game from WebGL.
+          const probe = document.createElement('canvas');
+          probe.width = probe.height = 1;
+          const copy = probe.getContext('2d');
+          copy.drawImage(c, 320, 240, 1, 1, 0, 0, 1, 1);
+          const p = copy.getImageData(0, 0, 1, 1).data;
           if (p[0] || p[1] || p[2]) {
             window.titleShownAt = performance.timeOrigin + performance.now();
             return;
@@ -516,6 +548,7 @@ async function firstLoad(s, network, titleMs) {
     console.log(network + ': the title after ' + Math.round(ms) + ' ms; until then ' + before.length +
       ' requests, ' + bytes + ' bytes (' + before.map((r) => r.path).join(' ') + '); with the service ' +
       'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
+    expectAnnouncements(await page.evaluate(() => window.announced), network);
     if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
     if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
     if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
@@ -1470,7 +1503,8 @@ function listedCases() {
 
 // The files of cases beside this one, each exporting { cases }.
 const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
-  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js', './runs_test.js'];
+  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js', './lifecycle_test.js',
+  './runs_test.js'];
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);

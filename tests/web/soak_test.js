@@ -1,5 +1,6 @@
 // The page's soak (run by page_test.js, which lists it in page_cases.txt): run after
-// run with "Play again", no error and no warning in the console. A browser reports
+// run with "Play again", and not one line in the console, of any kind: the game's
+// printed lines are for the page's message. A browser reports
 // the GL calls a page gets wrong as warnings there, the state one run leaves behind
 // for the next among them.
 'use strict';
@@ -16,7 +17,7 @@ const cases = {
     const said = [];
     s.page.on('console', (m) => {
       const text = m.text().replace(/^\[[^\]]*\]/, '');
-      if (!['warning', 'warn', 'error'].includes(m.type()) || THE_BROWSERS_OWN.some((r) => r.test(text))) return;
+      if (THE_BROWSERS_OWN.some((r) => r.test(text))) return;
       said.push(m.type() + ': ' + m.text());
     });
     for (let run = 1; run <= RUNS; run++) {

@@ -1,5 +1,5 @@
 // The pack's download: its bytes as they come, with the progress shown on the way,
-// and the tar file they carry. A server that sent the pack with a gzip encoding has
+// checked against the hash the site was built with, and the tar file they carry. A server that sent the pack with a gzip encoding has
 // had it unpacked by the browser already; the pack's own first bytes tell.
 'use strict';
 const packDownload = (() => {
@@ -10,8 +10,23 @@ const packDownload = (() => {
     return link ? link.getAttribute('href') : 'quarvix.pack';
   }
 
+  // The SHA-256 (hex) the site was built with: of the pack, or of the tar inside it
+  // for a pack whose gzip the browser has undone; null for a page without one.
+  function hash(gzip) {
+    const link = document.querySelector('link[rel="preload"][as="fetch"]');
+    return link ? link.getAttribute(gzip ? 'data-sha256' : 'data-tar-sha256') : null;
+  }
+
+  async function isGzip(pack) {
+    const head = new Uint8Array(await pack.slice(0, 2).arrayBuffer());
+    return head[0] === 0x1f && head[1] === 0x8b;
+  }
+
+  // A second try asks the server again, past any copy the browser kept of the first.
+  let tries = 0;
+
   async function fetchPack(address, progress) {
-    const response = await fetch(address);
+    const response = await fetch(address, tries++ ? { cache: 'no-store' } : {});
     if (!response.ok) throw new Error(address + ': ' + response.status + ' ' + response.statusText);
     const total = Number(response.headers.get('Content-Length')) || 0;
     const chunks = [];
@@ -28,20 +43,32 @@ const packDownload = (() => {
     return new Blob(chunks);
   }
 
+  // Fails unless the pack is the one the page was built with: a changed byte
+  // anywhere (the engine's script too) is a damaged download. A page served where the
+  // browser offers no digest (plain http from another host) leaves it to the tar
+  // reader's checks.
+  async function check(pack, address) {
+    const wanted = hash(await isGzip(pack));
+    if (!wanted || !(window.crypto && crypto.subtle)) return;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await pack.arrayBuffer()));
+    const got = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+    if (got !== wanted) {
+      throw new Error(address + ' is damaged: it is not the pack this page was built with. "Load again" downloads it anew.');
+    }
+  }
+
   // The tar file inside the pack; address names the pack in a message.
   async function tarOf(pack, address) {
-    const head = new Uint8Array(await pack.slice(0, 2).arrayBuffer());
-    const gzip = head[0] === 0x1f && head[1] === 0x8b;
-    if (!gzip) return new Uint8Array(await pack.arrayBuffer());
+    if (!(await isGzip(pack))) return new Uint8Array(await pack.arrayBuffer());
     if (typeof DecompressionStream === 'undefined') {
       throw new Error('this browser cannot unpack the game (it has no DecompressionStream); a current browser can');
     }
     try {
       return new Uint8Array(await new Response(pack.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
     } catch (e) {
-      throw new Error(address + ' is damaged: its compressed data ends early or is broken. Reload to download it again.');
+      throw new Error(address + ' is damaged: its compressed data ends early or is broken. "Load again" downloads it anew.');
     }
   }
 
-  return Object.freeze({ url, fetch: fetchPack, tarOf });
+  return Object.freeze({ url, fetch: fetchPack, check, tarOf });
 })();

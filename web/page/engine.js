@@ -1,10 +1,13 @@
 // Starts the engine's script (Emscripten's quarvix.js, from the pack) without eval or
 // new Function, which the page's policy forbids: the bytes become a Blob URL that a
 // script element runs (the policy allows blob: scripts). It defines the factory
-// createQuarvix, which each run calls for a fresh instance.
+// createQuarvix, which each run calls for a fresh instance. The Blob URL is kept as
+// the script's name, by which the page tells the game's own errors from others'.
 'use strict';
-const engineScript = Object.freeze({
-  start(bytes) {
+const engineScript = (() => {
+  let source = null;  // the engine script's address, once it is started
+
+  function start(bytes) {
     return new Promise((resolve, reject) => {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
       const script = document.createElement('script');
@@ -14,8 +17,12 @@ const engineScript = Object.freeze({
       };
       script.onload = () => {
         done();
-        if (typeof window.createQuarvix === 'function') resolve(window.createQuarvix);
-        else reject(new Error('the game\'s script defines no createQuarvix'));
+        if (typeof window.createQuarvix === 'function') {
+          source = url;
+          resolve(window.createQuarvix);
+        } else {
+          reject(new Error('the game\'s script defines no createQuarvix'));
+        }
       };
       script.onerror = () => {
         done();
@@ -24,5 +31,7 @@ const engineScript = Object.freeze({
       script.src = url;
       document.head.append(script);
     });
-  },
-});
+  }
+
+  return Object.freeze({ start, isSource: (name) => source !== null && name === source });
+})();

@@ -33,6 +33,7 @@
       fetched = (async () => {
         const url = packDownload.url();
         const pack = await packDownload.fetch(url, pageStatus.progress);
+        await packDownload.check(pack, url);
         const files = tarReader.read(await packDownload.tarOf(pack, url), url);
         const need = (name) => {
           if (!files.has(name)) throw new Error(name + ' is missing from ' + url);
@@ -72,13 +73,14 @@
     return result.same ? 'The run as it was played. ' + endText(result.seen.score, result.seen.lives) : result.mismatch;
   }
 
-  let current = null;  // the run on the page, or null
   let lastWatch = null;  // the run last watched or recorded, as a run to watch
 
-  function showActions(recorded) {
-    const again = document.getElementById('again');
-    again.textContent = recorded ? 'Play again' : 'Play yourself';
-    document.getElementById('watch').hidden = !lastWatch;
+  // The end's buttons beside the first: the run's own after a recorded run (Watch
+  // again, Share, Save run), Watch again after a watched one, whose first button
+  // plays.
+  function showActions(recorded, watched) {
+    if (watched) document.getElementById('again').textContent = 'Play yourself';
+    document.getElementById('watch').hidden = !(recorded || watched) || !lastWatch;
     document.getElementById('share').hidden = !recorded;
     document.getElementById('save').hidden = !recorded;
   }
@@ -88,20 +90,13 @@
   }
 
   function startRun(site, watch) {
-    if (current && current._quarvixDrop) current._quarvixDrop();
     hideActions();
     watchBar.hide();
     pageStatus.loading('Loading…');
     let recorded = null;
     let watched = null;
-    const mine = () => current === run;
     const run = gameRun.start(site, {
       running: () => {
-        // Replaced while it started: it ends before its first pass.
-        if (!mine()) {
-          run._quarvixDrop();
-          return;
-        }
         if (watch) {
           pageStatus.watching();
           watchBar.show(run);
@@ -112,13 +107,10 @@
         site.keep();
       },
       ended: (status, score, lives, said) => {
-        if (!mine()) return;
         pointerLock.release();
         watchBar.hide();
-        current = null;
         if (status !== 0) {
-          pageStatus.failed(said || 'The game stopped with status ' + status + '.');
-          showActions(false);
+          pageStatus.failed(said || 'The game stopped with status ' + status + '.', watch ? 'Play yourself' : 'Play again');
           return;
         }
         if (recorded) {
@@ -126,10 +118,9 @@
           lastWatch = { bytes: recorded.bytes, link: false, record: recorded };
         }
         pageStatus.ended(watch ? watchedText(watched) : endText(score, lives));
-        showActions(!watch && recorded !== null);
+        showActions(!watch && recorded !== null, !!watch);
       },
       failed: (text) => {
-        if (!mine()) return;
         watchBar.hide();
         pageStatus.failed(text);
       },
@@ -139,23 +130,21 @@
         if (testHooks) window.quarvixRecorded = recorded;
       },
       refused: (text, name) => {
-        if (!mine()) return;
-        current = null;
         if (testHooks) document.body.dataset.refused = name;
-        pageStatus.failed(text);
         lastWatch = null;
-        showActions(false);
+        pageStatus.failed(text, 'Play yourself');
       },
       watched: (same, seen, mismatch) => { watched = { same, seen, mismatch }; },
     }, watch);
-    current = run;
     if (watch) lastWatch = watch;
     if (testHooks) window.quarvixRun = run;
   }
 
   function start(watch) {
+    gameRun.stop();
     pageStatus.loading('Loading…');
-    fetchSite().then((site) => startRun(site, watch), (e) => pageStatus.failed('The game could not load: ' + e.message));
+    fetchSite().then((site) => startRun(site, watch),
+      (e) => pageStatus.failed('The game could not load: ' + e.message, 'Load again'));
   }
 
   function playAgain() {
@@ -178,6 +167,14 @@
     });
   }
 
+  // Whether an uncaught error may be the game's: its own script threw it, or the
+  // browser hides where it came from (another origin's script: "Script error.", no
+  // file). An error of any other script (the page's, an extension's) leaves the game
+  // playing; a rejected promise is never the game's (its hooks catch its own).
+  function maybeTheGames(event) {
+    return !event.filename || engineScript.isSource(event.filename);
+  }
+
   pageButtons.attach(playAgain);
   watchBar.attach({ restart: () => start(lastWatch), playYourself: playAgain });
   document.getElementById('watch').addEventListener('click', () => start(lastWatch));
@@ -188,6 +185,8 @@
   });
   runFiles.onDrop(start);
   runFiles.onOpened(start);
-  window.addEventListener('error', (event) => pageStatus.failed(String(event.message)));
+  window.addEventListener('error', (event) => {
+    if (gameRun.live() && maybeTheGames(event)) gameRun.fail('The game stopped: ' + event.message);
+  });
   start(runFiles.opened());
 })();

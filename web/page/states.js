@@ -16,6 +16,15 @@ const pageStatus = (() => {
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   let bar = null;
+  const MESSAGE_MAX = 400;  // characters of a message shown
+  const ANNOUNCED_STEP = 25;  // per cent of the download between two announcements
+
+  // A message as the page shows it: no control characters but line breaks, and
+  // short, whatever a damaged file or a stray script put into it.
+  function printable(text) {
+    const plain = String(text).replace(/[^\n\x20-\x7e\u00a0-\uffff]/g, '?');
+    return plain.length > MESSAGE_MAX ? plain.slice(0, MESSAGE_MAX - 1) + '…' : plain;
+  }
 
   function set(state) {
     if (!Object.values(PageState).includes(state)) throw new Error('no page state "' + state + '"');
@@ -28,15 +37,20 @@ const pageStatus = (() => {
   }
 
   // The download's progress: got of total bytes (total 0 when the server didn't say).
+  // The message is what a screen reader announces (the page's live region), so its
+  // words change only every ANNOUNCED_STEP per cent; the bar and the tab's title follow
+  // every chunk.
   function progress(got, total) {
     const percent = total ? Math.min(100, Math.floor((100 * got) / total)) : null;
     const text = percent === null ? Math.round(got / 1024) + ' KB' : percent + ' %';
-    say('Loading… ' + text);
+    const step = percent === null ? '' : ' ' + ANNOUNCED_STEP * Math.floor(percent / ANNOUNCED_STEP) + ' %';
+    if (message.textContent !== 'Loading…' + step) say('Loading…' + step);
     document.title = 'Quarvix (loading ' + text + ')';
     if (!bar) {
       bar = document.createElement('progress');
       bar.max = 100;
       bar.style.width = '16rem';
+      bar.setAttribute('aria-label', 'Loading');
       message.after(bar);
     }
     if (percent === null) bar.removeAttribute('value'); else bar.value = percent;
@@ -73,14 +87,18 @@ const pageStatus = (() => {
     ended(text) {
       set(PageState.ENDED);
       say(text);
+      again.textContent = 'Play again';
       again.hidden = false;
       again.focus();
     },
-    failed(text) {
+    // button: what "Play again" says meanwhile, "Load again" when the site never loaded.
+    failed(text, button = 'Play again') {
       progressDone();
       set(PageState.FAILED);
-      say(text);
+      say(printable(text));
+      again.textContent = button;
       again.hidden = false;
+      again.focus();
     },
   });
 })();

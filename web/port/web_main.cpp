@@ -83,7 +83,8 @@ void offerWrittenFile() {
     }
 }
 
-// No pass runs after this one, and the game no longer reads the page's keys.
+// No pass runs again, the keys are the browser's, and nothing of the page's holds
+// this instance any more.
 void stopPasses() {
     ended = true;
     if (timer != 0) {
@@ -195,9 +196,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
     endRun(status);
 }
 
-// The page drops this run for another: it ends here without a word to the page, and
-// nothing of it stays alive.
-extern "C" EMSCRIPTEN_KEEPALIVE void quarvixDrop() {
+// The page ends a run that can't go on, or that the next one replaces, where it
+// stands: no cleanup (after an error the game's state may be anything) and no word
+// back, since the page already knows.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixStop() {
     if (!ended) {
         stopPasses();
     }

@@ -44,10 +44,18 @@ async function keep(cache, url, hash) {
   await cache.put(url, response);
 }
 
+// A failed install keeps nothing: neither the part of this version it kept, nor the
+// page's handover, which no worker would take any more.
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
-    await Promise.all([...kept].map(([url, hash]) => keep(cache, url, hash)));
+    try {
+      const cache = await caches.open(CACHE);
+      await Promise.all([...kept].map(([url, hash]) => keep(cache, url, hash)));
+    } catch (e) {
+      await caches.delete(CACHE);
+      await caches.delete(HANDOVER);
+      throw e;
+    }
     await self.skipWaiting();
   })());
 });

@@ -171,7 +171,7 @@ function base64Sha256(text) {
 // index.html with each local style sheet and script written into it, smaller, the
 // policy that allows just those, and a preload of the pack, so the page is one
 // request and the pack starts at once.
-function inlinePage(pageDir, packUrl, sdlPackage) {
+function inlinePage(pageDir, packUrl, packHashes, sdlPackage) {
   let html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const scriptHashes = [];
   const styleHashes = [];
@@ -203,7 +203,8 @@ function inlinePage(pageDir, packUrl, sdlPackage) {
   if (!html.includes(charset)) throw new Error('index.html has no ' + charset);
   html = html.replace(charset, charset + '\n<meta http-equiv="Content-Security-Policy" content="' +
     contentSecurityPolicy(scriptHashes, styleHashes) + '">');
-  return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin>\n</head>');
+  return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin data-sha256="' +
+    packHashes.pack + '" data-tar-sha256="' + packHashes.tar + '">\n</head>');
 }
 
 const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
@@ -214,12 +215,20 @@ const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source p
 // bytes}. Returns {version, files}. Other files in out are left alone (out may be a
 // folder of the host's own).
 function makeSite({ webDir, out, engine, images, icons, sdl }) {
-  const pack = writePack([['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
-    ...images.map(([name, bytes]) => ['images/' + name, bytes])]);
-  const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
   const pageDir = path.join(webDir, 'page');
+  // The page accepts no other members (its tar reader), so nothing else is packed.
+  const { PACK_MEMBERS } = require(path.join(pageDir, 'pack_members.js'));
+  const members = [['quarvix.js', engine.js], ['quarvix.wasm', engine.wasm],
+    ...images.map(([name, bytes]) => ['images/' + name, bytes])];
+  const stray = members.find(([name]) => !PACK_MEMBERS.includes(name));
+  if (stray) throw new Error(stray[0] + ' is not one of the game\'s files (web/page/pack_members.js)');
+  const pack = writePack(members);
+  // The page checks the pack it downloads against these: the tar's own for a server
+  // that sent the pack with a gzip encoding, which the browser has undone.
+  const packHashes = { pack: sha256(pack), tar: sha256(zlib.gunzipSync(pack)) };
+  const packUrl = PACK + '?v=' + packHashes.pack.slice(0, 16);
   const files = new Map([
-    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, sdl.package))],
+    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, packHashes, sdl.package))],
     [PACK, pack],
     ['quarvix.webmanifest', fs.readFileSync(path.join(pageDir, 'quarvix.webmanifest'))],
   ]);
