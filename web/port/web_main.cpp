@@ -205,6 +205,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixStop() {
     }
 }
 
+// For the link-size benchmark, which plays minutes of scripted input in seconds:
+// count passes at once, each reading the page's input and recorded as a timed pass
+// is. The timers go on as before.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixPassesNow(int count) {
+    for (int i = 0; i < count && !ended; ++i) {
+        pagePass();
+    }
+}
+
 // The page's controls of a watched run: paused or not, and one or two passes a slot.
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixWatchAt(int pause, int speed) {
     if (!watchingRun()) {
@@ -214,13 +223,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixWatchAt(int pause, int speed) {
     holdOrGo(hidden, pause != 0);
 }
 
-// The lowest enemy in flight (the one nearest the ship's half), or null.
+// The lowest enemy in flight that can still reach the ship (its top above the ship's
+// bottom), or null.
 const Sprite* lowestEnemy() {
     const Sprite* lowest = nullptr;
+    const int shipBottom = ship->rect().y + ship->rect().h;
     for (int i = 0; enemies != nullptr && i < POOL_SIZE; ++i) {
-        if (enemies[i].isActive() != 0 &&
-            (lowest == nullptr || enemies[i].rect().y > lowest->rect().y)) {
-            lowest = &enemies[i];
+        const Sprite& e = enemies[i];
+        if (e.isActive() != 0 && e.rect().y < shipBottom &&
+            (lowest == nullptr || e.rect().y > lowest->rect().y)) {
+            lowest = &e;
         }
     }
     return lowest;
@@ -228,8 +240,8 @@ const Sprite* lowestEnemy() {
 
 // For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
 // enemies in flight, 3 the game's clock in ms, 4 the passes run, 5 and 6 the ship's
-// left and top edges in display pixels, 7 and 8 the lowest enemy's left and top
-// edges; -1 for what play has not set up.
+// left and top edges in display pixels, 7 and 8 the left and top edges of the lowest
+// enemy that can still reach the ship; -1 for what play has not set up.
 extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
     const bool playing = ship != nullptr && enemies != nullptr && gameState == Playing;
     switch (what) {
