@@ -1,13 +1,18 @@
 // quarvix-runs: plays a recorded run of the game, or records one while the player
 // plays. The game's own program reads no command line; this one is its companion.
 #include <cstdio>
+#include <cstdlib>
 
 #include "runs/build_identity.h"
 #include "viewer/viewer_options.h"
 #include "viewer/viewer_session.h"
 
 int main(int argc, char** argv) {
-    const ViewerOptions options = parseViewerOptions(argc, argv);
+    ViewerOptions options = parseViewerOptions(argc, argv);
+    // The installed launcher names the pictures' directory so.
+    if (options.dataDir == nullptr) {
+        options.dataDir = std::getenv("QUARVIX_DATA_DIR");
+    }
     switch (options.action) {
         case ViewerAction::Play:
             return playRun(options);

@@ -16,6 +16,7 @@
 #include "runs/run_platform.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
+#include "viewer/own_data_dir.h"
 #include "viewer/run_input.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool openFlips() {
     if (options.flipLog == nullptr) {
         return true;
     }
-    flips = std::fopen(options.flipLog, "w");
+    flips = std::fopen(options.flipLog, "wb");  // the same bytes on every platform
     if (flips == nullptr) {
         std::fprintf(stderr, "quarvix-runs: can't write %s\n", options.flipLog);
         return false;
@@ -71,9 +72,14 @@ void closeFlips() {
     }
 }
 
-// Into the directory that holds images/, when one was named; false when it can't be.
+// Into the directory that holds images/: the one named, or the platform's own; false
+// when the one named can't be entered.
 bool enterDataDir() {
-    if (options.dataDir == nullptr || chdir(options.dataDir) == 0) {
+    if (options.dataDir == nullptr) {
+        enterOwnDataDir();
+        return true;
+    }
+    if (chdir(options.dataDir) == 0) {
         return true;
     }
     std::fprintf(stderr, "quarvix-runs: can't enter %s\n", options.dataDir);
@@ -86,8 +92,7 @@ bool isAbsolute(const char* path) {
 
 void resolveSavePath() {
     char here[MOST_PATH];
-    if (isAbsolute(options.saveTo) || options.dataDir == nullptr ||
-        getcwd(here, sizeof here) == nullptr) {
+    if (isAbsolute(options.saveTo) || getcwd(here, sizeof here) == nullptr) {
         std::snprintf(savePath, sizeof savePath, "%s", options.saveTo);
     } else {
         std::snprintf(savePath, sizeof savePath, "%s/%s", here, options.saveTo);

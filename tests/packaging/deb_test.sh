@@ -2,10 +2,11 @@
 # The Debian package: builds it with packaging/deb, runs lintian on it, reads its
 # control fields, unpacks it with dpkg-deb -x into a scratch root (nothing is
 # installed into this machine) and starts the unpacked launcher there, headless.
-#   deb_test.sh SOURCE_DIR SCRATCH_DIR
+# With a run file of this tree's build (tests/runs), its viewer plays that too.
+#   deb_test.sh SOURCE_DIR SCRATCH_DIR [RUN]
 set -euo pipefail
 
-src=$1 scratch=$2
+src=$1 scratch=$2 desktop_run=${3-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit 77; }
 for tool in dpkg-buildpackage dh lintian dpkg-deb; do
@@ -50,7 +51,8 @@ scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Ev '^\./$|^\./(control
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/games/quarvix usr/libexec/quarvix/quarvix; do
+for f in usr/games/quarvix usr/libexec/quarvix/quarvix usr/games/quarvix-runs \
+    usr/libexec/quarvix/quarvix-runs; do
     [ -x "$root/$f" ] || fail "$f is not in the package, or not executable"
 done
 for f in "$src"/images/*.bmp; do
@@ -59,6 +61,7 @@ for f in "$src"/images/*.bmp; do
 done
 for f in usr/share/applications/org.quarvix.Quarvix.desktop \
     usr/share/metainfo/org.quarvix.Quarvix.metainfo.xml usr/share/man/man6/quarvix.6.gz \
+    usr/share/man/man6/quarvix-runs.6.gz \
     usr/share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/org.quarvix.Quarvix.png \
     usr/share/doc/quarvix/copyright usr/share/doc/quarvix/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
@@ -83,4 +86,17 @@ stop_game
 [ "$(readlink "$home/.local/share/quarvix/images")" = "$(readlink -f "$root/usr/share/games/quarvix/images")" ] ||
     fail "the images link points at $(readlink "$home/.local/share/quarvix/images")"
 launch_dir_untouched || fail "the launcher wrote into its working directory: $(ls -A "$LAUNCH_DIR")"
+
+# --- the unpacked viewer of runs, headless -----------------------------------------
+
+# A run file named relative to where the player is: the launcher must leave the
+# viewer there, and tell it where the pictures are.
+if [ -n "$desktop_run" ]; then
+    mkdir -p "$scratch/player"
+    cp "$desktop_run" "$scratch/player/run.qrun"
+    (cd "$scratch/player" && HOME="$home" SDL_VIDEODRIVER=dummy timeout 120 \
+        "$root/usr/games/quarvix-runs" play run.qrun --no-pace) >"$scratch/viewer.log" 2>&1 ||
+        fail "the unpacked viewer, status $?: $(cat "$scratch/viewer.log")"
+    grep -q "ended as the run did" "$scratch/viewer.log" || fail "$(cat "$scratch/viewer.log")"
+fi
 echo "deb test passed"

@@ -31,12 +31,14 @@ check_tree() {
     local root=$1 f size
     [ -x "$root/bin/quarvix" ] || fail "no launcher in $root/bin"
     [ -x "$root/libexec/quarvix/quarvix" ] || fail "no game program in $root/libexec/quarvix"
+    [ -x "$root/bin/quarvix-runs" ] || fail "no viewer launcher in $root/bin"
+    [ -x "$root/libexec/quarvix/quarvix-runs" ] || fail "no viewer in $root/libexec/quarvix"
     for f in "$src"/images/*.bmp; do
         cmp -s "$f" "$root/share/quarvix/images/${f##*/}" ||
             fail "picture ${f##*/} not installed as it is in the tree"
     done
     for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-        share/man/man6/quarvix.6; do
+        share/man/man6/quarvix.6 share/man/man6/quarvix-runs.6; do
         [ -f "$root/$f" ] || fail "$f not installed"
     done
     for size in 32 48 64 128; do
@@ -61,8 +63,10 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" ||
 appstreamcli validate-tree --no-net "$stage" || fail "the staged tree does not validate"
 # groff names every problem it finds on standard error; there must be none.
 if command -v groff >/dev/null; then
-    man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/quarvix.6" 2>&1)
-    [ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+    for page in quarvix quarvix-runs; do
+        man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/$page.6" 2>&1)
+        [ -z "$man_warnings" ] || fail "manual page $page: $man_warnings"
+    done
 else
     echo "groff is not installed (groff-base): the manual page is not checked" >&2
 fi

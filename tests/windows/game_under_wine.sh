@@ -152,7 +152,7 @@ case $case in
         unzip -Z1 "$zip" | LC_ALL=C sort >"$scratch/listing.txt"
         printf '%s\n' LICENSE.txt README.txt SDL-LGPL-2.1.txt SDL-SOURCE.txt SDL.dll images/ \
             images/{bullet1,bullet2,bullet3,bullet4,destructions,enemy,lives,nums,score,ship,splash}.bmp \
-            quarvix.exe | LC_ALL=C sort >"$scratch/expected.txt"
+            quarvix.exe quarvix-runs.exe | LC_ALL=C sort >"$scratch/expected.txt"
         diff "$scratch/expected.txt" "$scratch/listing.txt" >"$scratch/listing.log" ||
             fail "the zip holds other files than it should"
         grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$game/SDL-LGPL-2.1.txt" &&
@@ -162,9 +162,11 @@ case $case in
             fail "SDL-SOURCE.txt does not say which source package, or how to get it"
         cmp -s <(tr -d '\r' <"$game/LICENSE.txt") "$here/../../LICENSE" ||
             fail "LICENSE.txt is not the game's licence"
-        if x86_64-w64-mingw32-objdump -h "$game/quarvix.exe" | grep -q '\.debug'; then
-            fail "quarvix.exe is not stripped"
-        fi
+        for exe in quarvix.exe quarvix-runs.exe; do
+            if x86_64-w64-mingw32-objdump -h "$game/$exe" | grep -q '\.debug'; then
+                fail "$exe is not stripped"
+            fi
+        done
         # Gamepads on Windows: SDL.dll reads them through winmm. (Wine offers a test
         # no pad, so that the zip still plays with the driver in is what runs here.)
         # objdump's whole output first: grep -q leaving early would kill it with SIGPIPE.
