@@ -23,7 +23,7 @@ case $reader in
         run=("$viewer") ;;
     wine)
         # Wine's own paths for the files, through its Z: drive.
-        run=(bash "$6" "$7" "$viewer")
+        run=(bash "$5" "$6" "$viewer")
         data=Z:$(realpath "$data")
         ;;
     *) echo "no reader '$reader'" >&2; exit 2 ;;

@@ -97,7 +97,9 @@ void stopPasses() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
 }
 
-void endRun(int status) {
+// exited: the game ended itself (game over, or a fatal message), rather than the
+// loop between passes.
+void endRun(int status, bool exited) {
     if (ended) {
         return;
     }
@@ -110,7 +112,7 @@ void endRun(int status) {
     const int score = ship != nullptr ? ship->score() : -1;
     const int lives = ship != nullptr ? ship->lives() : 0;
     if (status == 0) {
-        tellRunEnded(quitRequested ? RunEndKind::EndRequest : RunEndKind::GameOver, score, lives);
+        tellRunEnded(exited ? RunEndKind::GameOver : RunEndKind::EndRequest, score, lives);
     }
     cleanup();
     quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
@@ -126,9 +128,11 @@ void pagePass() {
     endRunPassWork();
     offerWrittenFile();
     quarvixTellPassDone(static_cast<double>(++passes));
-    // As on the desktop, the end request is honoured between passes.
-    if (quitRequested) {
-        endRun(0);
+    // As on the desktop, the end request is honoured between passes. A watched run
+    // that has not ended with its record's last pass has gone another way: it ends
+    // there, and the page is told its end is not the record's.
+    if (quitRequested || (watchingRun() && runPlaybackDone())) {
+        endRun(0, false);
     }
 }
 
@@ -193,7 +197,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
-    endRun(status);
+    endRun(status, true);
 }
 
 // The page ends a run that can't go on, or that the next one replaces, where it
