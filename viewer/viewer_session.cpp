@@ -17,6 +17,7 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "viewer/own_data_dir.h"
+#include "viewer/own_window.h"
 #include "viewer/run_input.h"
 
 namespace {
@@ -36,6 +37,7 @@ int loggedFlip(SDL_Surface* surface) {
     char hash[17];
     formatFrameHash(frameHash(surface), hash);
     std::fprintf(flips, "%s\n", hash);
+    std::fflush(flips);  // a line a flip, for whoever watches the log grow
     return sdl.flip(surface);
 }
 
@@ -99,10 +101,12 @@ void resolveSavePath() {
     }
 }
 
-// The game's display in a window, unless the player asked for the full screen.
-void showInWindow() {
+// The game's display in a window, unless the player asked for the full screen, with a
+// caption that says what the window is doing.
+void showInWindow(const char* caption) {
+    SDL_WM_SetCaption(caption, nullptr);
     if (!options.fullscreen && screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) {
-        SDL_WM_ToggleFullScreen(screen);
+        showInOwnWindow();
     }
 }
 
@@ -157,14 +161,22 @@ void runPasses() {
     }
 }
 
+// Reads options.run into the record; false, with its message said, when it can't be.
+bool readRun() {
+    const RunInputResult read = readNamedRun(options.run, runRecord);
+    if (!read.unreadable && read.error == RunError::None) {
+        return true;
+    }
+    runInputMessage(read, options.run, message, sizeof message);
+    std::fprintf(stderr, "%s\n", message);
+    return false;
+}
+
 }  // namespace
 
 int playRun(const ViewerOptions& given) {
     options = given;
-    const RunInputResult read = readNamedRun(options.run, runRecord);
-    if (read.unreadable || read.error != RunError::None) {
-        runInputMessage(read, options.run, message, sizeof message);
-        std::fprintf(stderr, "%s\n", message);
+    if (!readRun()) {
         return VIEWER_BAD_RUN;
     }
     if (!openFlips() || !enterDataDir()) {
@@ -177,7 +189,7 @@ int playRun(const ViewerOptions& given) {
     startPlaying(innerTable());
     startGame();
     std::atexit(onExit);
-    showInWindow();
+    showInWindow("Quarvix - watching a run");
     runPasses();
     finished = true;
     int status = VIEWER_OK;
@@ -205,7 +217,7 @@ int recordRun(const ViewerOptions& given) {
     startRecording(innerTable());
     startGame();
     std::atexit(onExit);
-    showInWindow();
+    showInWindow("Quarvix - recording a run");
     std::printf("Recording: play, and Escape or closing the window ends the run.\n");
     std::fflush(stdout);
     runPasses();
@@ -217,10 +229,7 @@ int recordRun(const ViewerOptions& given) {
 
 int checkRun(const ViewerOptions& given) {
     options = given;
-    const RunInputResult read = readNamedRun(options.run, runRecord);
-    if (read.unreadable || read.error != RunError::None) {
-        runInputMessage(read, options.run, message, sizeof message);
-        std::fprintf(stderr, "%s\n", message);
+    if (!readRun()) {
         return VIEWER_BAD_RUN;
     }
     describeRunEnd(runRecord.end, message, sizeof message);

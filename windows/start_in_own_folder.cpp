@@ -4,24 +4,13 @@
 // quarvix.exe, where the zip put images/ beside it. SDL's own Windows entry point
 // (SDLmain) then sends standard output and standard error to stdout.txt and
 // stderr.txt in that same folder and calls the game's main.
-#include <windows.h>
+#include "windows/program_folder.h"
 
 namespace {
 
 // Runs before main and before SDL's entry point: a constructor of the program.
 __attribute__((constructor)) void startInOwnFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return;  // a path too long to hold: the working directory stays as it was
-    }
-    for (DWORD i = length; i > 0; --i) {
-        if (path[i - 1] == L'\\' || path[i - 1] == L'/') {
-            path[i - 1] = L'\0';
-            SetCurrentDirectoryW(path);
-            return;
-        }
-    }
+    enterProgramFolder();
 }
 
 }  // namespace

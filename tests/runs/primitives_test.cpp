@@ -8,6 +8,7 @@
 #include "runs/base64url.h"
 #include "runs/control_packing.h"
 #include "runs/crc32.h"
+#include "runs/frame_hash.h"
 #include "runs/range_coder.h"
 #include "runs/run_record.h"
 #include "tests/support/split_mix.h"
@@ -126,6 +127,44 @@ TEST(ControlPacking, SaysWhenItDoesNotFit) {
     std::vector<Uint8> controls(1000, RUN_FIRE);
     Uint8 tiny[2];
     EXPECT_EQ(packControls(controls.data(), 1000, tiny, sizeof tiny), 0u);
+}
+
+// An 8-bit surface over the tests' own pixels, rows of width bytes set pitch apart.
+SDL_Surface* surfaceOver(std::vector<Uint8>& pixels, int width, int height, int pitch) {
+    return SDL_CreateRGBSurfaceFrom(pixels.data(), width, height, 8, pitch, 0, 0, 0, 0);
+}
+
+TEST(FrameHash, SeesThePixelsAndNotTheRowsPadding) {
+    constexpr int W = 5;
+    constexpr int H = 3;
+    std::vector<Uint8> tight(W * H);
+    for (std::size_t i = 0; i < tight.size(); ++i) {
+        tight[i] = static_cast<Uint8>(i * 7);
+    }
+    // The same pixels in rows padded to 8 bytes, the padding filled with noise.
+    std::vector<Uint8> padded(8 * H, 0xEE);
+    for (int y = 0; y < H; ++y) {
+        std::copy(tight.begin() + y * W, tight.begin() + (y + 1) * W, padded.begin() + y * 8);
+    }
+    SDL_Surface* a = surfaceOver(tight, W, H, W);
+    SDL_Surface* b = surfaceOver(padded, W, H, 8);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const Uint64 hash = frameHash(a);
+    EXPECT_EQ(frameHash(b), hash) << "the padding counted";
+    padded[6] ^= 0xFF;  // padding only
+    EXPECT_EQ(frameHash(b), hash);
+    padded[8 * (H - 1) + W - 1] ^= 1;  // the last pixel
+    EXPECT_NE(frameHash(b), hash);
+    // Two pixels swapped are another frame.
+    std::swap(tight[0], tight[1]);
+    EXPECT_NE(frameHash(a), hash);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+
+    char text[17];
+    formatFrameHash(0x0123456789abcdefULL, text);
+    EXPECT_STREQ(text, "0123456789abcdef");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ action=$1 viewer=$2 root=$3 out=$4 scratch=$5 library=${6:-classic}
 here=$(dirname "$0")
 source "$root/tests/support/sdl_libraries.sh"
 export SDL_VIDEODRIVER=dummy
+# The preload beside a sanitizer build, whose runtime would otherwise want to come first.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 LD_LIBRARY_PATH=$(quarvix_library_path "$library")
 export LD_LIBRARY_PATH
 shim=$out/libquarvix_scripted_input.so

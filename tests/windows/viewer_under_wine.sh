@@ -27,6 +27,10 @@ case $action in
         # The link as a player pastes it, too.
         viewer play "$(cat "$runs/desktop_run.link")" --no-pace >out.txt 2>&1 ||
             fail "the link: status $?: $(tr -d '\r' <out.txt)"
+        # One tree, one build tag: the Windows build names itself as the desktop's does.
+        viewer --version >version.txt 2>&1 || fail "--version: status $?"
+        [ "$(tr -d '\r' <version.txt)" = "$("$runs/../../quarvix-runs" --version)" ] ||
+            fail "the Windows build says $(tr -d '\r' <version.txt), the desktop's $("$runs/../../quarvix-runs" --version)"
         echo "ok: the Windows viewer played the desktop's run, $(wc -l <flips.txt) flips the same"
         ;;
     refusals)
