@@ -54,6 +54,15 @@ async function loseContext(s) {
     { timeout: 5000 });
 }
 
+// Whether the page lets the canvas be seen: while the context is lost it may hide
+// it (a lost canvas may be painted as a broken-image box), never after.
+function shown(s) {
+  return s.page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('screen'));
+    return style.opacity === '1' && style.visibility === 'visible';
+  });
+}
+
 // Play with points on the HUD, space held (wide bullets clear whatever falls towards
 // the ship, so that no life is lost meanwhile); the frame and status then.
 async function playWithPoints(s) {
@@ -86,6 +95,7 @@ const cases = {
     await s.page.evaluate(() => window.loseContextExtension.restoreContext());
     await s.waitForCanvas((c) => t.differing(c, splash) === 0, 'the title again after the restore', 1000);
     console.log('the title back ' + (Date.now() - titleAsked) + ' ms after the restore');
+    if (!(await shown(s))) t.fail('the title is back on a canvas the page keeps hidden');
     const before = await playWithPoints(s);
     await loseContext(s);
     const lost = await frameAndStatus(s);
@@ -110,6 +120,7 @@ const cases = {
     console.log('the picture back ' + (Date.now() - asked) + ' ms after the restore; before the loss score ' +
       before.score + ', lives ' + before.lives + '; after ' + back.score + ', ' + back.lives);
     expectHud(s, back, 'after the restore');
+    if (!(await shown(s))) t.fail('the picture is back on a canvas the page keeps hidden');
     if (back.score < before.score || back.lives !== before.lives) t.fail('the loss changed the score or the lives');
     if (!(back.passes > during.passes)) t.fail('a new run, not the old one, after the restore');
     await s.page.keyboard.up(t.SPACE);
@@ -132,6 +143,7 @@ const cases = {
     console.log('on a 2D canvas ' + (Date.now() - lostAt) + ' ms after the loss');
     if (!t.isPlayFrame(flat.pixels)) t.fail('the 2D canvas shows no play frame');
     expectHud(s, flat, 'on the 2D canvas');
+    if (!(await shown(s))) t.fail('the page keeps the 2D canvas hidden');
     if (flat.score < before.score || flat.lives !== before.lives) t.fail('the loss changed the score or the lives');
     if (await s.state() !== 'running') t.fail('the loss ended the run');
     const focused = await s.page.evaluate(() => document.activeElement === document.getElementById('screen'));

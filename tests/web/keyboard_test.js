@@ -125,6 +125,21 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
+  // Tab round past the end of the page and back into it, as a keyboard player may:
+  // Escape still quits, and Enter on the focused "Play again" starts the next run.
+  async tab_past_the_end(s) {
+    await s.title();
+    const stops = await s.page.evaluate(() => document.querySelectorAll('button:not([hidden]), a[href], [tabindex]').length);
+    for (let i = 0; i < stops + 3; i++) await s.page.keyboard.press('Tab');
+    await s.page.keyboard.press('Escape');
+    await s.waitForState('ended', BOUND_MS);
+    if (await focused(s) !== 'again') fail('after the end the focus is on ' + await focused(s));
+    await s.page.keyboard.press('Enter');
+    await s.waitForState('running', BOUND_MS);
+    await s.title();
+    await s.expectNoConsoleErrors();
+  },
+
   // Every element that takes the focus shows it: the picture after the load, and
   // each stop of Tab, by its computed outline.
   async focus_visible(s) {

@@ -8,7 +8,7 @@ const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
-const { readPack, writePack } = require('../../web/site_build/site.js');
+const { readPack, writeTar } = require('../../web/site_build/site.js');
 const { serve } = require('./chromium');
 const { fail } = require('./page_test.js');
 
@@ -29,6 +29,12 @@ function headers(tar) {
     at += 512 + Math.ceil(size / 512) * 512;
   }
   return found;
+}
+
+// Entries packed as the site's writer would, but by zlib's quicker gzip: the page
+// takes any gzip.
+function writePack(entries) {
+  return zlib.gzipSync(writeTar(entries));
 }
 
 // Entries as the site's writer would pack them, some members changed: name -> bytes
@@ -65,12 +71,13 @@ const EXTRA = Buffer.from('BM');
 // is not the page's; a pack written wrong is one the page was built with, its hash
 // written into the page, so that the reader's own checks are what find it.
 const DAMAGES = {
-  'a download cut short': { download: true, reason: /is not the pack this page was built with/,
-    make: (pack) => pack.subarray(0, Math.floor(pack.length / 2)) },
+  // Bytes that are no gzip: taken for a tar, which is not the page's.
+  'a garbage pack': { download: true, reason: /is not the pack this page was built with/,
+    make: (pack) => Buffer.from(Array.from(pack.subarray(0, 4096), (b, i) => (b * 31 + i) & 0xff).map((b) => b || 1)) },
   // One byte inside the engine's script: the gzip and the tar stay sound.
   'a content byte changed': { download: true, reason: /is not the pack this page was built with/,
     make: (pack) => tarEdited(pack, (tar, at) => { tar[at[0] + 512 + 100] ^= 0x01; }) },
-  'gzip cut short': { reason: /compressed data ends early/,
+  'gzip cut short': { download: true, reason: /compressed data ends early/,
     make: (pack) => pack.subarray(0, Math.floor(pack.length / 2)) },
   // The tar inside cut in the middle of a file (sound gzip around it).
   'tar cut inside a file': { reason: /"quarvix\.wasm" runs past the end/, make: (pack) => {
@@ -120,19 +127,18 @@ const DAMAGES = {
     }) },
 };
 
-// The page of a site copy as built for `pack`: its preload's hashes those of the
-// pack and of the tar inside (none for a gzip stream that ends early).
+// The page of a site copy as built for `pack`: its preload's hash that of the tar
+// inside (of nothing for a gzip stream that ends early).
 function pageFor(copy, pack) {
   const file = path.join(copy, 'index.html');
-  const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
   let tar = Buffer.alloc(0);
   try {
     tar = zlib.gunzipSync(pack);
   } catch (e) {
     // The page never gets that far.
   }
-  fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(/data-sha256="[0-9a-f]+"/, 'data-sha256="' + sha(pack) + '"')
-    .replace(/data-tar-sha256="[0-9a-f]+"/, 'data-tar-sha256="' + sha(tar) + '"'));
+  const sha = crypto.createHash('sha256').update(tar).digest('hex');
+  fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(/data-sha256="[0-9a-f]+"/, 'data-sha256="' + sha + '"'));
 }
 
 const cases = {

@@ -646,9 +646,10 @@ function measureLayout(s) {
     };
     const shown = (e) => e.getClientRects().length > 0;
     const bar = document.getElementById('bar');
-    const parts = [...bar.querySelectorAll('button, p, a')].filter(shown).map((e) => {
+    const parts = [...bar.querySelectorAll('button, p, a, small')].filter(shown).map((e) => {
       const b = box(e);
-      b.id = e.id;
+      b.id = e.id || e.textContent;
+      b.target = e.tagName === 'BUTTON' || e.tagName === 'A';
       b.lines = e.tagName === 'P' ? Math.round(b.h / parseFloat(getComputedStyle(e).lineHeight)) : 0;
       return b;
     });
@@ -666,12 +667,26 @@ function measureLayout(s) {
   });
 }
 
-// The layout of the page, by its rules: portrait (at most 4:5 wide) fills the width
-// at the top;
-// landscape fills the height (that left by the bar when the bar stands below the
-// picture); every part of the bar inside the screen; every point of the screen the
-// picture and the black around it, the bar or the pad. On a touch screen, large
-// buttons, one line of touch help and no keyboard help; elsewhere the keyboard help.
+// The least share of the window's width or height that the picture spans, and the
+// folds of the bar (quarvix.css): in landscape the small print goes below
+// LICENCE_FROM pixels of height, the help below HELP_FROM, and the bar below
+// BAR_FROM.height or BAR_FROM.width; in portrait the bar below PORTRAIT_BAR_FROM high.
+const PICTURE_SPAN = 0.8;
+const LICENCE_FROM = 600;
+const HELP_FROM = 420;
+const BAR_FROM = { width: 420, height: 300 };
+const PORTRAIT_BAR_FROM = 480;
+const SMALLEST_TARGET = 24;  // CSS pixels of every button and link, WCAG 2.2's least
+const FINGER_TARGET = 44;    // Apple's and Google's smallest touch target
+
+// The layout of the page, by its rules: the picture 4:3 and spanning at least
+// PICTURE_SPAN of the width or the height; portrait (at most 4:5 wide) fills the
+// width at the top; landscape fills the height (that left by the bar when the bar
+// stands below the picture), the bar beside the picture only on a touch screen;
+// every part of the bar inside the screen, and none where it folds away; every
+// point of the screen the picture and the black around it, the bar or the pad. On a
+// touch screen, large buttons, one line of touch help and no keyboard help;
+// elsewhere the keyboard help, where the help has room.
 async function expectLayout(s, device, touch) {
   const l = await measureLayout(s);
   const c = l.canvas;
@@ -681,14 +696,22 @@ async function expectLayout(s, device, touch) {
   console.log(what + 'picture ' + c.w.toFixed(0) + ' x ' + c.h.toFixed(0) + ' of ' + l.vw + ' x ' + l.vh +
     ', ' + (100 * share).toFixed(0) + ' % of the screen; bar ' + l.bar.w.toFixed(0) + ' x ' + l.bar.h.toFixed(0));
   if (!near(c.w * 3, c.h * 4)) fail(what + 'the picture is not 4:3');
+  if (c.w < PICTURE_SPAN * l.vw - 0.5 && c.h < PICTURE_SPAN * l.vh - 0.5) {
+    fail(what + 'the picture spans ' + (c.w / l.vw).toFixed(2) + ' of the width and ' + (c.h / l.vh).toFixed(2) +
+      ' of the height');
+  }
   const portrait = l.vw / l.vh <= 0.8;
+  const barShown = portrait ? l.vh >= PORTRAIT_BAR_FROM : l.vh >= BAR_FROM.height && l.vw >= BAR_FROM.width;
+  const helpShown = barShown && (portrait || l.vh >= HELP_FROM);
   if (portrait) {
     if (!near(c.x, 0) || !near(c.y, 0) || !near(c.w, l.vw)) fail(what + 'the picture does not fill the width at the top');
     if (!near(share, 0.75 * l.vw / l.vh)) fail(what + 'the picture takes ' + share + ' of the screen');
-    if (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1)) fail(what + 'no pad under the picture and the bar');
+    if (barShown && (!(l.found.pad > 0) || !(l.bar.y >= c.bottom - 1))) fail(what + 'no pad under the picture and the bar');
   } else {
     // As large as the room beside or above the bar lets it be.
-    const beside = l.bar.x >= c.right - 1;
+    const beside = barShown && l.bar.x >= c.right - 1;
+    if (beside && !touch) fail(what + 'a window with a mouse has the bar beside the picture, as a phone on its side');
+    if (!touch && l.found.pad) fail(what + 'a window with a mouse in landscape has a touch pad');
     const height = Math.min(beside ? l.vh : l.vh - l.bar.h, (beside ? l.bar.x : l.vw) * 3 / 4);
     if (!near(c.h, height) || c.y < -0.5 || c.bottom > l.vh + 0.5 || c.right > l.vw + 0.5) {
       fail(what + 'the picture is ' + c.h + ' high, not the ' + height + ' it has');
@@ -699,20 +722,27 @@ async function expectLayout(s, device, touch) {
     if (p.x < -0.5 || p.y < -0.5 || p.right > l.vw + 0.5 || p.bottom > l.vh + 0.5) {
       fail(what + '#' + p.id + ' is not inside the screen: ' + JSON.stringify(p));
     }
+    if (p.target && (p.w < SMALLEST_TARGET || p.h < SMALLEST_TARGET)) fail(what + p.id + ' is ' + p.w + ' x ' + p.h);
   }
   const ids = l.parts.map((p) => p.id);
+  if (!barShown) {
+    if (ids.length) fail(what + 'no room for the bar, yet it shows ' + ids.join(' '));
+    return;
+  }
   for (const id of ['fire', 'snap', 'quit', 'fullscreen']) {
     const b = l.parts.find((p) => p.id === id);
     if (!b) fail(what + 'no #' + id + ' button in the bar');
-    // Apple's and Google's smallest touch target: 44 CSS pixels.
-    if (touch && (b.w < 44 || b.h < 44)) fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+    if (touch && (b.w < FINGER_TARGET || b.h < FINGER_TARGET)) {
+      fail(what + '#' + id + ' is ' + b.w + ' x ' + b.h + ', too small for a finger');
+    }
   }
+  if (ids.includes('licence') !== (portrait || l.vh >= LICENCE_FROM)) fail(what + 'the small print: ' + ids.join(' '));
   if (touch) {
     const help = l.parts.find((p) => p.id === 'touch-help');
-    if (!help || (help.lines !== 1 && portrait)) fail(what + 'no one line of touch help under the buttons');
+    if (helpShown && (!help || (help.lines !== 1 && portrait))) fail(what + 'no one line of touch help under the buttons');
     if (ids.includes('controls')) fail(what + 'the bar speaks of keys and a mouse on a touch screen');
-  } else if (!ids.includes('controls') || ids.includes('touch-help')) {
-    fail(what + 'the bar does not speak of keys and the mouse, or speaks of touch: ' + ids.join(' '));
+  } else if (ids.includes('controls') !== helpShown || ids.includes('touch-help')) {
+    fail(what + 'the bar speaks of keys and the mouse where it should not, or of touch: ' + ids.join(' '));
   }
   const strays = Object.keys(l.found).filter((k) => !['stage', 'pad', 'bar'].includes(k));
   if (strays.length) fail(what + 'a finger there finds ' + strays.join(', ') + ', not the picture, the bar or the pad');
@@ -770,6 +800,9 @@ async function phoneRound(s, device) {
   await expectEndText(s, 'You quit.');
   await tap(s, '#again');
   await s.title();
+  // Fingers see no keyboard's focus ring.
+  const ring = await s.page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]);
+  if (ring[1] !== 'none') fail('after taps the focus ring shows on #' + ring[0]);
   // Full screen on a phone also asks to turn it on its side.
   await tap(s, '#fullscreen');
   await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
@@ -1114,15 +1147,23 @@ const cases = {
     await s.expectNoConsoleErrors();
   },
 
-  // Windows of a desktop, down to a small one on either side: the bar always wraps
-  // inside them.
+  // Windows of a desktop, from large ones down to 160 x 120 and a small one on either
+  // side: the bar always wraps inside them, or folds away; and a window made small in
+  // play.
   async window_layouts(s) {
-    for (const [width, height] of [[1024, 768], [1600, 800], [640, 360], [360, 640], [480, 480], [1280, 400]]) {
+    for (const [width, height] of [[1024, 768], [1600, 800], [800, 600], [640, 480], [640, 360], [360, 640],
+      [480, 480], [1280, 400], [480, 320], [320, 240], [200, 150], [160, 120], [240, 320]]) {
       await s.page.setViewport({ width, height });
       await s.page.goto(s.url);
       await s.waitForState('running');
       await expectLayout(s, width + ' x ' + height, false);
     }
+    await s.page.setViewport({ width: 1024, height: 768 });
+    await s.page.goto(s.url);
+    await s.startPlay();
+    await s.page.setViewport({ width: 300, height: 200 });
+    await expectLayout(s, '300 x 200 in play', false);
+    if (await s.state() !== 'running') fail('the run ended when the window was made small');
     await s.expectNoConsoleErrors();
   },
 
@@ -1249,6 +1290,20 @@ const cases = {
     if (menus.some((cancelled) => !cancelled)) fail('a right click opened the browser\'s menu: ' + JSON.stringify(menus));
     await sleep(300);
     if (differing(await s.canvas(), splash) !== 0) fail('the right button left the title');
+    // On the bar's buttons the right button presses none of them: Fire / Start
+    // leaves no title, Screenshot takes none, and Quit, in play, quits nothing.
+    await s.page.setViewport({ width: 1024, height: 768 });
+    await s.page.click('#fire', { button: 'right' });
+    await s.page.click('#snap', { button: 'right' });
+    await sleep(300);
+    if (differing(await s.canvas(), splash) !== 0) fail('a right click on Fire / Start left the title');
+    if (await s.page.evaluate(() => document.body.dataset.screenshots)) fail('a right click on Screenshot took one');
+    // The browser gave the focus to the button; space is the game's on the picture.
+    await s.page.focus('#screen');
+    await s.startPlay();
+    await s.page.click('#quit', { button: 'right' });
+    await sleep(300);
+    if (await s.state() !== 'running') fail('a right click on Quit ended the run');
     await s.expectNoConsoleErrors();
   },
 

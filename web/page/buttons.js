@@ -72,8 +72,29 @@ const pageButtons = (() => {
     });
   }
 
+  // Enter and Space on a focused button press it, also in a document that has lost
+  // the window's focus while its element keeps it: headless Firefox leaves the page
+  // so once Tab has gone past its end into the browser's own controls, and then
+  // presses no button by key (Escape, which the page hears itself, still works).
+  // Where the document has the focus the browser presses the button as ever.
+  function keysPressButtons() {
+    const key = (event) => (event.key === 'Enter' || event.key === ' ') && !event.ctrlKey && !event.altKey &&
+      !event.metaKey && event.target instanceof HTMLButtonElement && !document.hasFocus();
+    window.addEventListener('keydown', (event) => {
+      if (!key(event)) return;
+      event.preventDefault();
+      if (event.key === 'Enter' && !event.repeat) event.target.click();
+    });
+    window.addEventListener('keyup', (event) => {
+      if (!key(event) || event.key !== ' ') return;
+      event.preventDefault();
+      event.target.click();
+    });
+  }
+
   return Object.freeze({
     attach(playAgain) {
+      keysPressButtons();
       holdingButton('fire', 'space');
       holdingButton('snap', 'f5');
       holdingButton('quit', 'escape');

@@ -1,6 +1,7 @@
 // The pack's download: its bytes as they come, with the progress shown on the way,
-// checked against the hash the site was built with, and the tar file they carry. A server that sent the pack with a gzip encoding has
-// had it unpacked by the browser already; the pack's own first bytes tell.
+// and the tar file they carry, checked against the hash the site was built with. A
+// server that sent the pack with a gzip encoding has had it unpacked by the browser
+// already; the pack's own first bytes tell.
 'use strict';
 const packDownload = (() => {
   // The pack's address, with its version: web/site_build/site.js puts it in a preload
@@ -8,13 +9,6 @@ const packDownload = (() => {
   function url() {
     const link = document.querySelector('link[rel="preload"][as="fetch"]');
     return link ? link.getAttribute('href') : 'quarvix.pack';
-  }
-
-  // The SHA-256 (hex) the site was built with: of the pack, or of the tar inside it
-  // for a pack whose gzip the browser has undone; null for a page without one.
-  function hash(gzip) {
-    const link = document.querySelector('link[rel="preload"][as="fetch"]');
-    return link ? link.getAttribute(gzip ? 'data-sha256' : 'data-tar-sha256') : null;
   }
 
   async function isGzip(pack) {
@@ -43,16 +37,16 @@ const packDownload = (() => {
     return new Blob(chunks);
   }
 
-  // Fails unless the pack is the one the page was built with: a changed byte
-  // anywhere (the engine's script too) is a damaged download. A page served where the
-  // browser offers no digest (plain http from another host) leaves it to the tar
-  // reader's checks.
-  async function check(pack, address) {
-    const wanted = hash(await isGzip(pack));
+  // Fails unless the tar is the one the page was built with (the SHA-256 its
+  // preload names): a changed byte anywhere, the engine's script too, is a damaged
+  // download. Where the browser offers no digest (plain http from another host) the
+  // tar reader's own checks are all.
+  async function check(tar, address) {
+    const link = document.querySelector('link[rel="preload"][as="fetch"]');
+    const wanted = link && link.getAttribute('data-sha256');
     if (!wanted || !(window.crypto && crypto.subtle)) return;
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await pack.arrayBuffer()));
-    const got = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
-    if (got !== wanted) {
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', tar));
+    if (Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') !== wanted) {
       throw new Error(address + ' is damaged: it is not the pack this page was built with. "Load again" downloads it anew.');
     }
   }

@@ -33,8 +33,9 @@
       fetched = (async () => {
         const url = packDownload.url();
         const pack = await packDownload.fetch(url, pageStatus.progress);
-        await packDownload.check(pack, url);
-        const files = tarReader.read(await packDownload.tarOf(pack, url), url);
+        const tar = await packDownload.tarOf(pack, url);
+        await packDownload.check(tar, url);
+        const files = tarReader.read(tar, url);
         const need = (name) => {
           if (!files.has(name)) throw new Error(name + ' is missing from ' + url);
           return files.get(name);

@@ -49,7 +49,6 @@ const pageStatus = (() => {
     if (!bar) {
       bar = document.createElement('progress');
       bar.max = 100;
-      bar.style.width = '16rem';
       bar.setAttribute('aria-label', 'Loading');
       message.after(bar);
     }

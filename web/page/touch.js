@@ -58,6 +58,12 @@
     if (fingers.size === 0) input.hold('touch', 'button', false);
   }
 
+  // Which came last, a finger or a key: the focus ring is for keys (quarvix.css).
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') document.body.dataset.input = 'touch';
+  }, true);
+  window.addEventListener('keydown', () => { document.body.dataset.input = 'keys'; }, true);
+
   for (const surface of [document.getElementById('stage'), document.getElementById('pad')]) {
     surface.addEventListener('touchstart', touchStart, { passive: false });
     surface.addEventListener('touchmove', touchMove, { passive: false });

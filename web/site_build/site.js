@@ -171,7 +171,7 @@ function base64Sha256(text) {
 // index.html with each local style sheet and script written into it, smaller, the
 // policy that allows just those, and a preload of the pack, so the page is one
 // request and the pack starts at once.
-function inlinePage(pageDir, packUrl, packHashes, sdlPackage) {
+function inlinePage(pageDir, packUrl, tarHash, sdlPackage) {
   let html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replace(/@SDL_PACKAGE@/g, sdlPackage);
   const scriptHashes = [];
   const styleHashes = [];
@@ -204,7 +204,7 @@ function inlinePage(pageDir, packUrl, packHashes, sdlPackage) {
   html = html.replace(charset, charset + '\n<meta http-equiv="Content-Security-Policy" content="' +
     contentSecurityPolicy(scriptHashes, styleHashes) + '">');
   return html.replace('</head>', '<link rel="preload" href="' + packUrl + '" as="fetch" crossorigin data-sha256="' +
-    packHashes.pack + '" data-tar-sha256="' + packHashes.tar + '">\n</head>');
+    tarHash + '">\n</head>');
 }
 
 const SDL_COPYRIGHT_HEAD = "SDL 1.2 in this site is built from Debian's source package ";
@@ -223,12 +223,12 @@ function makeSite({ webDir, out, engine, images, icons, sdl }) {
   const stray = members.find(([name]) => !PACK_MEMBERS.includes(name));
   if (stray) throw new Error(stray[0] + ' is not one of the game\'s files (web/page/pack_members.js)');
   const pack = writePack(members);
-  // The page checks the pack it downloads against these: the tar's own for a server
-  // that sent the pack with a gzip encoding, which the browser has undone.
-  const packHashes = { pack: sha256(pack), tar: sha256(zlib.gunzipSync(pack)) };
-  const packUrl = PACK + '?v=' + packHashes.pack.slice(0, 16);
+  const packUrl = PACK + '?v=' + sha256(pack).slice(0, 16);
+  // The page checks the tar it downloads against this, gzip undone (by the page, or
+  // by the browser for a server that sent the pack with a gzip encoding).
+  const tarHash = sha256(zlib.gunzipSync(pack));
   const files = new Map([
-    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, packHashes, sdl.package))],
+    ['index.html', Buffer.from(inlinePage(pageDir, packUrl, tarHash, sdl.package))],
     [PACK, pack],
     ['quarvix.webmanifest', fs.readFileSync(path.join(pageDir, 'quarvix.webmanifest'))],
   ]);
@@ -268,7 +268,7 @@ function readSite(site) {
   return { engine, images, icons, sdl };
 }
 
-module.exports = { makeSite, readSite, readPack, writePack, ICON_SIZES, PACK };
+module.exports = { makeSite, readSite, readPack, writePack, writeTar, ICON_SIZES, PACK };
 
 if (require.main === module) {
   const [out, engineDir, imagesDir, iconDir, sdlSource, sdlPackage] = process.argv.slice(2);
