@@ -242,8 +242,9 @@ function passRate(s, ms) {
 }
 
 // A shared run's link opened: Pause (by the keyboard) holds it, Twice the speed
-// doubles its pace, From the start plays it again from its first frame, and Play
-// yourself starts a run of the player's own at an address without the run.
+// doubles its pace, From the start plays it again from its first frame, Escape stops
+// it, and Play yourself starts a run of the player's own at an address without the
+// run.
 cases.watch_controls = async (s) => {
   await hashFlips(s);
   const played = await shortRun(s, 6000);
@@ -272,6 +273,13 @@ cases.watch_controls = async (s) => {
     { timeout: 10000 }, before);
   const restarted = await s.page.evaluate(() => quarvixRun.flipHashes.slice());
   sameFlips('from the start', restarted, played.flips.slice(0, restarted.length));
+  // Escape stops watching; the end offers to play, or to watch again.
+  await s.page.keyboard.press('Escape');
+  await s.waitForState('ended', 5000);
+  const offered = await s.page.$$eval('#overlay button', (b) => b.filter((e) => !e.hidden).map((e) => e.textContent));
+  if (offered.join() !== 'Play yourself,Watch again') fail('after Escape, the end offers ' + offered.join());
+  await s.page.click('#watch');
+  await s.waitForState('watching', 10000);
   await s.page.click('#yourself');
   await s.waitForState('running');
   const address = await s.page.evaluate(() => location.href);

@@ -141,6 +141,13 @@
     if (testHooks) window.quarvixRun = run;
   }
 
+  function stopWatching() {
+    gameRun.stop();
+    watchBar.hide();
+    pageStatus.ended('You stopped watching the run.');
+    showActions(false, true);
+  }
+
   function start(watch) {
     gameRun.stop();
     pageStatus.loading('Loading…');
@@ -177,7 +184,7 @@
   }
 
   pageButtons.attach(playAgain);
-  watchBar.attach({ restart: () => start(lastWatch), playYourself: playAgain });
+  watchBar.attach({ restart: () => start(lastWatch), playYourself: playAgain, stop: stopWatching });
   document.getElementById('watch').addEventListener('click', () => start(lastWatch));
   document.getElementById('share').addEventListener('click', shareRun);
   document.getElementById('save').addEventListener('click', () => {

@@ -1,7 +1,8 @@
 // The bar's buttons while a recorded run plays: Pause (and on), Twice the speed (and
-// back), From the start, and Play yourself. A hidden page pauses the run: it waits
-// for the player on their return rather than go on unseen.
-//   watchBar.attach({ restart(), playYourself() })
+// back), From the start, and Play yourself; Escape stops watching, as it ends a run
+// being played. A hidden page pauses the run: it waits for the player on their
+// return rather than go on unseen.
+//   watchBar.attach({ restart(), playYourself(), stop() })
 //   watchBar.show(run)   a watched run has started: the buttons, unpressed
 //   watchBar.hide()
 'use strict';
@@ -28,6 +29,11 @@ const watchBar = (() => {
       speed.addEventListener('click', () => { fast = !fast; apply(); });
       document.getElementById('restart').addEventListener('click', on.restart);
       document.getElementById('yourself').addEventListener('click', on.playYourself);
+      document.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape' || !run || event.ctrlKey || event.altKey || event.metaKey) return;
+        event.preventDefault();
+        on.stop();
+      });
       document.addEventListener('visibilitychange', () => {
         if (document.hidden && run && !paused) {
           paused = true;
