@@ -218,7 +218,7 @@ cases.end_buttons_by_every_input = async (s) => {
   const again = await watchToEnd(s, 30000);
   sameFlips('Watch again', again.flips, played.flips);
   const offered = await s.page.$$eval('#overlay button', (b) => b.filter((e) => !e.hidden).map((e) => e.textContent));
-  if (offered.join() !== 'Play yourself,Watch again') fail('after watching, the end offers ' + offered.join());
+  if (offered.join() !== 'Play yourself,Watch again,Share,Save run') fail('after watching, the end offers ' + offered.join());
   await dropFile(s, file, 'run.qrun');
   const dropped = await watchToEnd(s, 30000);
   sameFlips('the dropped file', dropped.flips, played.flips);

@@ -76,14 +76,14 @@
 
   let lastWatch = null;  // the run last watched or recorded, as a run to watch
 
-  // The end's buttons beside the first: the run's own after a recorded run (Watch
-  // again, Share, Save run), Watch again after a watched one, whose first button
-  // plays.
-  function showActions(recorded, watched) {
+  // The end's buttons beside the first (which plays): Watch again, and Share and
+  // Save run for a run played here (also once it has been watched again).
+  function showActions(watched) {
     if (watched) document.getElementById('again').textContent = 'Play yourself';
-    document.getElementById('watch').hidden = !(recorded || watched) || !lastWatch;
-    document.getElementById('share').hidden = !recorded;
-    document.getElementById('save').hidden = !recorded;
+    const own = lastWatch !== null && lastWatch.record !== undefined;
+    document.getElementById('watch').hidden = lastWatch === null;
+    document.getElementById('share').hidden = !own;
+    document.getElementById('save').hidden = !own;
   }
 
   function hideActions() {
@@ -119,7 +119,7 @@
           lastWatch = { bytes: recorded.bytes, link: false, record: recorded };
         }
         pageStatus.ended(watch ? watchedText(watched) : endText(score, lives));
-        showActions(!watch && recorded !== null, !!watch);
+        showActions(!!watch);
       },
       failed: (text) => {
         watchBar.hide();
@@ -145,7 +145,7 @@
     gameRun.stop();
     watchBar.hide();
     pageStatus.ended('You stopped watching the run.');
-    showActions(false, true);
+    showActions(true);
   }
 
   function start(watch) {
