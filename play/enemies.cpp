@@ -27,7 +27,7 @@ void createEnemies() {
 }
 
 void spawnEnemy() {
-    if (static_cast<Uint32>(platform.ticks() - lastSpawnTime) <= SPAWN_INTERVAL_MS) {
+    if (static_cast<Uint32>(platform.ticks() - lastSpawnTime) <= LAUNCH_INTERVAL_MS) {
         return;
     }
     Sprite* enemy = firstFreeSlot(enemies);

@@ -6,19 +6,19 @@
 
 #include <SDL.h>
 
-constexpr Uint32 SPAWN_INTERVAL_MS = 600;  // a launch needs more than this since the last
-constexpr int START_ENEMY_SPEED = 4;       // pixels a frame, downward
+constexpr Uint32 LAUNCH_INTERVAL_MS = 600;  // a launch needs more than this since the last
+constexpr int START_ENEMY_SPEED = 4;        // pixels a frame, downward
 constexpr int LAUNCHES_PER_SPEED_STEP = 25;
 
 extern int enemySpeed;        // pixels every active enemy falls a frame
 extern int spawnCount;        // launches since the start or since the ship was last hit
-extern Uint32 lastSpawnTime;  // ms tick count of the last launch, or of createEnemies
+extern Uint32 lastSpawnTime;  // the launch timer: ms of the last launch, or of createEnemies
 
 // Allocates the enemy pool, every slot free and showing enemyImage, and starts the
 // launch timer. Exits with a message when the memory can't be had.
 void createEnemies();
 
-// Launches at most one enemy at a random column of the top edge.
+// The launch: at most one enemy, at a random column of the top edge.
 void spawnEnemy();
 
 // Every active enemy falls enemySpeed pixels.

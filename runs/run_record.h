@@ -1,5 +1,5 @@
 // One run as the game saw it: the controls of every pass and how the run ended, in
-// fixed storage. Each pass's clock reads all answer its 40 ms slot, so the controls
+// fixed storage. Each pass's clock reads all answer its slot of the pass's length, so the controls
 // and the pass count are all the game's logic depends on.
 #ifndef QUARVIX_RUNS_RUN_RECORD_H
 #define QUARVIX_RUNS_RUN_RECORD_H
@@ -8,7 +8,10 @@
 
 #include <cstddef>
 
-constexpr Uint32 RUN_SLOT_MS = 40;           // pass k's clock reads answer start + k * this, ms
+#include "shell/shell_public.h"
+
+// Pass k's clock reads answer start + k * this, ms: the game's own pass.
+constexpr Uint32 RUN_SLOT_MS = FRAME_TIME_MS;
 constexpr Uint32 RUN_MAX_PASSES = 48000;     // 32 minutes of passes: a record never holds more
 constexpr std::size_t RUN_MAX_VERSION = 32;  // characters of a version string, at most
 

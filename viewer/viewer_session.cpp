@@ -101,13 +101,13 @@ void resolveSavePath() {
     }
 }
 
-// The game's display in a window, unless the player asked for the full screen, with a
-// caption that says what the window is doing.
+// The game's display in a window, unless the player asked for the full screen, then a
+// caption that says what the window is doing: once it is named so, it is as it stays.
 void showInWindow(const char* caption) {
-    SDL_WM_SetCaption(caption, nullptr);
     if (!options.fullscreen && screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) {
         showInOwnWindow();
     }
+    SDL_WM_SetCaption(caption, nullptr);
 }
 
 int finishPlayback(const RunEnd& seen) {
@@ -124,14 +124,16 @@ int finishPlayback(const RunEnd& seen) {
 int finishRecord(RunEndKind how) {
     const RunEnd seen = endSeen(how);
     finishRecording(how, seen.score, seen.lives);
-    if (!saveRun(runRecord, savePath)) {
-        std::fprintf(stderr, "quarvix-runs: can't write the run file %s\n", savePath);
-        return VIEWER_NOT_SAVED;
-    }
     describeRunEnd(runRecord.end, message, sizeof message);
     encodeRunText(runRecord, text, sizeof text);
-    std::printf("The run (%s) is saved in %s. Its link:\n%s#%s\n", message, savePath,
-                options.site != nullptr ? options.site : "", text);
+    const char* site = options.site != nullptr ? options.site : "";
+    // A file that can't be written loses nothing: the link is the whole run.
+    if (!saveRun(runRecord, savePath)) {
+        std::fprintf(stderr, "quarvix-runs: can't write the run file %s\n", savePath);
+        std::printf("The run (%s) is not saved. Its link:\n%s#%s\n", message, site, text);
+        return VIEWER_NOT_SAVED;
+    }
+    std::printf("The run (%s) is saved in %s. Its link:\n%s#%s\n", message, savePath, site, text);
     return VIEWER_OK;
 }
 

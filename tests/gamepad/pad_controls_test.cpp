@@ -113,6 +113,40 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PadMapping,
                                            Case{"b31_any", button(31, false), ""}),
                          caseName);
 
+// Each control alone holds its own key and no other: the pad's down is the down
+// arrow, so that pushing down moves the ship down.
+struct KeyCase {
+    const char* name;
+    bool PadControls::*control;
+    SDLKey key;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PadKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(PadKey, HoldsItsKeyAlone) {
+    const KeyCase& c = GetParam();
+    Uint8 keys[SDLK_LAST] = {};
+    PadControls pad;
+    pad.*c.control = true;
+    holdPadKeys(pad, keys);
+    for (int k = 0; k < SDLK_LAST; ++k) {
+        EXPECT_EQ(keys[k] != 0, k == c.key) << "key " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PadKey,
+                         ::testing::Values(KeyCase{"left", &PadControls::left, SDLK_LEFT},
+                                           KeyCase{"right", &PadControls::right, SDLK_RIGHT},
+                                           KeyCase{"up", &PadControls::up, SDLK_UP},
+                                           KeyCase{"down", &PadControls::down, SDLK_DOWN},
+                                           KeyCase{"fire", &PadControls::fire, SDLK_SPACE}),
+                         [](const ::testing::TestParamInfo<KeyCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
 // The pad only adds: a key held stays held, and the pad can't let go of one.
 TEST(PadKeys, AddToTheKeysHeld) {
     Uint8 keys[SDLK_LAST] = {};

@@ -18,6 +18,11 @@ row=$(grep -v '^#' "$here/cases.txt" | awk -F'|' -v n="$name" '{k = $1; gsub(/ /
 [ -n "$row" ] || { echo "FAIL: no case $name in cases.txt"; exit 2; }
 field() { awk -F'|' -v i="$1" '{v = $i; gsub(/^ +| +$/, "", v); print v}' <<<"$row"; }
 pad=$(field 2) script=$(field 4) escape=$(field 5) checks=$(field 6)
+# The reload time as the tests write it down, not the game's: a change to the game's
+# alone fails the shots check.
+rules=$srcdir/tests/support/rules.h
+reloadMs=$(sed -n 's/^constexpr Uint32 RELOAD_MS = \([0-9]*\);.*/\1/p' "$rules")
+[ -n "$reloadMs" ] || { echo "FAIL: no RELOAD_MS in $rules"; exit 2; }
 for shim in "$padShim" "$holdShim"; do
     [ -e "$shim" ] || { echo "FAIL: $shim is missing"; exit 1; }
 done
@@ -39,6 +44,7 @@ play() {
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     [ -z "$libraryPath" ] || environment+=("LD_LIBRARY_PATH=$libraryPath")
     [ "$pad" != controller ] || environment+=(QUARVIX_PAD_TYPE=controller SDL12COMPAT_USE_GAME_CONTROLLERS=1)
+    [ "${pad%%=*}" != hint ] || environment+=("SDL12COMPAT_USE_GAME_CONTROLLERS=${pad#hint=}")
     # Joysticks refused: the keys play, space and the right arrow held from pass 3
     # (see the space run below for the 4).
     [ "$pad" != refused ] ||
@@ -86,7 +92,7 @@ for item in "${items[@]}"; do
             shots "$log" >"$scratch/pad.shots"
             count=$(wc -l <"$scratch/pad.shots")
             [ "$count" -ge 4 ] || problems+=("$count shots, not at least 4")
-            gaps=$(awk 'NR > 1 && $2 - t <= 400 { print "flip " $1 " " $2 - t " ms after the last" } { t = $2 }' \
+            gaps=$(awk -v reload="$reloadMs" 'NR > 1 && $2 - t <= reload { print "flip " $1 " " $2 - t " ms after the last" } { t = $2 }' \
                 "$scratch/pad.shots")
             [ -z "$gaps" ] || problems+=("shots too close: $gaps")
             # The same run with space held instead of button 0, seen from the same

@@ -7,7 +7,7 @@
 
 const char* const MODEL_SOURCE =
     "tests/replay/replay_model.cpp (its numbers in namespace rule of "
-    "tests/replay/replay_model.h; docs/rules.md lists every place a rule lives)";
+    "tests/support/rules.h; docs/rules.md lists every place a rule lives)";
 
 namespace {
 

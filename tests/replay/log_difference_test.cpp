@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ShotTooEarly",
             {"pass 0 t=1000 state=0", FLIP + "0:340,442,8,8"},
             {"pass 0 t=1000 state=0", FLIP},
-            {"log line 1 differs", "tests/replay/replay_model.cpp", "tests/replay/replay_model.h",
+            {"log line 1 differs", "tests/replay/replay_model.cpp", "tests/support/rules.h",
              "bullets: actual 0:340,442,8,8, expected "
              "(empty)",
              "rule::RELOAD_MS"}},

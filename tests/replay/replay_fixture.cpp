@@ -61,6 +61,10 @@ int launchX(int j, int enemyWidth) {
     return randValue(239 + static_cast<std::size_t>(j)) % 640 - enemyWidth;
 }
 
+long frameReaching(long launch, int speed, int h, int row) {
+    return launch - 1 + (row - h + speed - 1) / speed;
+}
+
 long firstFrameWith(const std::vector<std::string>& log, const std::string& field,
                     const std::string& value) {
     for (const std::string& line : log) {

@@ -5,8 +5,8 @@
 // The clock of the fake platform: pass p starts at start + 40 p, and the clock
 // stands still within a pass. With the usual way in (title frame, start pass, Loading
 // pass) the ship and the launch timer are made at start + 80, and play frame k runs in
-// pass 2 + k at start + 80 + 40 k. So a shot needs 11 frames since the last (10 frames
-// are exactly 400 ms, which is not enough), and a launch 16 (15 are exactly 600 ms).
+// pass 2 + k at start + 80 + 40 k. So a shot needs RELOAD_FRAMES since the last, and a
+// launch LAUNCH_FRAMES: the first frames that are more than the rule's time apart.
 #ifndef QUARVIX_TESTS_REPLAY_REPLAY_FIXTURE_H
 #define QUARVIX_TESTS_REPLAY_REPLAY_FIXTURE_H
 
@@ -26,6 +26,18 @@
 #include "tests/replay/replay_run.h"
 
 constexpr Uint32 START = 1000;  // the clock at the first pass, unless a scenario says
+
+// The first play frame more than ms after the ship and the launch timer were made;
+// also the least number of frames from one shot, or one launch, to the next.
+constexpr long firstFrameAfter(Uint32 ms) {
+    return static_cast<long>(ms / rule::PASS_MS) + 1;
+}
+constexpr long RELOAD_FRAMES = firstFrameAfter(rule::RELOAD_MS);
+constexpr long LAUNCH_FRAMES = firstFrameAfter(rule::LAUNCH_MS);
+
+// The frame in which an enemy h high, launched in frame `launch` and falling `speed`
+// pixels a frame from that frame on, first has its bottom edge on row `row` or below.
+long frameReaching(long launch, int speed, int h, int row);
 
 // The pass in which play frame k (from 1) runs.
 long passOfFrame(long frame);

@@ -119,7 +119,7 @@ void GameModel::enterPlay(Uint32 t) {
         enemy.rect.w = static_cast<Uint16>(pictures[ENEMY].w);
         enemy.rect.h = static_cast<Uint16>(pictures[ENEMY].h);
     }
-    lastSpawn = t;
+    lastSpawnTime = t;
     Uint8 colours[STAR_LAYERS];
     for (int layer = 0; layer < STAR_LAYERS; ++layer) {
         const Uint8 grey = STAR_GREYS[layer];
@@ -194,7 +194,7 @@ void GameModel::controlShip(const ScriptPass& in, Uint32 t) {
 }
 
 void GameModel::spawnEnemy(Uint32 t) {
-    if (static_cast<Uint32>(t - lastSpawn) <= LAUNCH_MS) {
+    if (static_cast<Uint32>(t - lastSpawnTime) <= LAUNCH_MS) {
         return;
     }
     Sprite* enemy = firstFree(enemies);
@@ -207,7 +207,7 @@ void GameModel::spawnEnemy(Uint32 t) {
     enemy->rect.x = static_cast<Sint16>(randomValues[nextRandom++] % DISPLAY_W - pictures[ENEMY].w);
     enemy->rect.y = 0;
     enemy->active = true;
-    lastSpawn = t;
+    lastSpawnTime = t;
 }
 
 void GameModel::checkCollisions() {
@@ -388,7 +388,7 @@ std::string GameModel::flipLine(long pass, Uint32 t) const {
         return out.str();
     }
     out << " ship=" << rectText(ship) << " lives=" << lives << " score=" << score
-        << " speed=" << enemySpeed << " spawns=" << spawnCount << " lastSpawn=" << lastSpawn
+        << " speed=" << enemySpeed << " spawns=" << spawnCount << " lastSpawn=" << lastSpawnTime
         << " bullets=";
     const char* sep = "";
     for (int i = 0; i < POOL; ++i) {
@@ -424,7 +424,7 @@ std::string GameModel::endLine(long pass) const {
     out << "end pass=" << pass << " t=" << clock << " delayed=" << delayed << " state=" << gameState
         << " flips=" << flipCount
         << " sdl=0 ship=0 enemies=0 explosions=0 pictures=0 splash=" << (gameState != TITLE ? 1 : 0)
-        << " lastSpawn=" << lastSpawn << " star0=" << stars[0][0].x << "," << stars[0][0].y
+        << " lastSpawn=" << lastSpawnTime << " star0=" << stars[0][0].x << "," << stars[0][0].y
         << " scoreLabel=" << scoreLabel.x << "," << scoreLabel.y;
     return out.str();
 }

@@ -4,6 +4,7 @@
 // falls, the collision pass, explosions, the starfield and the head-up display, and
 // the drawing of every picture with SDL 1.2's clipping and write-back of the
 // destination rectangle. It knows the test pictures, so it paints the display too.
+// Its numbers are the tests' copy of the rules (tests/support/rules.h), not the game's.
 //
 // Random numbers: the C library's rand() after srand(1), which the C standard makes
 // the same sequence as a generator that was never seeded; the model takes them in
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "tests/replay/replay_pictures.h"
+#include "tests/support/rules.h"
 
 // One pass of input, as the replay script gives it.
 struct ScriptPass {
@@ -32,44 +34,8 @@ struct ScriptPass {
 
 using Frame = std::vector<Uint8>;  // 640 x 480 palette indices, row by row
 
-constexpr int DISPLAY_W = 640;
-constexpr int DISPLAY_H = 480;
-
-// The rules as this model writes them down: its own numbers, on purpose not the
-// game's constants, so that a slip in one of those shows as a difference.
-namespace rule {
-constexpr int TITLE = 0;  // the states, by the numbers the log shows
-constexpr int LOADING = 1;
-constexpr int PLAYING = 2;
-constexpr Uint32 PASS_MS = 40;               // a pass lasts at least this long
-constexpr Uint32 GAME_OVER_PAUSE_MS = 1000;  // the pause before the end, no lives left
-constexpr int POOL = 15;                     // slots of each pool: bullets, enemies, explosions
-constexpr int START_LIVES = 6;
-constexpr int SHIP_STEP = 8;                 // pixels a frame the ship moves each way
-constexpr int MOUSE_STEER = 2;               // relative motion, pixels, that steers
-constexpr Uint32 RELOAD_MS = 400;            // a shot needs more than this since the last
-constexpr int BULLET_STEP = 8;               // pixels a frame a bullet rises
-constexpr Uint32 LAUNCH_MS = 600;            // a launch needs more than this since the last
-constexpr int START_SPEED = 4;               // pixels a frame the enemies fall, at first
-constexpr int LAUNCHES_PER_SPEED_STEP = 25;  // every so many launches they fall 1 faster
-constexpr int POINTS_PER_KILL = 500;
-constexpr int POINTS_PER_BULLET_PICTURE = 10000;  // a new bullet picture every so many points
-constexpr int BULLET_PICTURES = 4;
-constexpr int STAR_LAYERS = 3;  // layer n falls n + 1 pixels a frame
-constexpr int STARS_PER_LAYER = 40;
-constexpr int STARS_W = 640;  // the starfield's own bounds, pixels
-constexpr int STARS_H = 480;
-constexpr Uint8 STAR_GREYS[STAR_LAYERS] = {100, 150, 255};
-constexpr int EXPLOSION_SIDE = 50;  // pixels of each square explosion picture
-constexpr int EXPLOSION_PICTURES = 12;
-constexpr int HUD_Y = 5;                     // top row of the labels and the numbers
-constexpr int SCORE_LABEL_FROM_RIGHT = 100;  // pixels from the display's right edge
-constexpr int SCORE_FROM_RIGHT = 50;
-constexpr int LIVES_X = 30;
-constexpr int GLYPH_ADVANCE = 5;  // pixels from one character of a number to the next
-constexpr int GLYPH_CELL = 5;     // pixels from one digit's cell of the sheet to the next
-constexpr int DIGIT_CELLS = 10;   // cells in the sheet's width
-}  // namespace rule
+using rule::DISPLAY_H;
+using rule::DISPLAY_W;
 
 class GameModel {
   public:
@@ -110,7 +76,7 @@ class GameModel {
     void enterPlay(Uint32 t);
     void playFrame(const ScriptPass& in, Uint32 t);
     void controlShip(const ScriptPass& in, Uint32 t);
-    void spawnEnemy(Uint32 t);
+    void spawnEnemy(Uint32 t);  // the launch, by the game's name for it
     void checkCollisions();
     void moveStars();
     void drawFrame();
@@ -144,7 +110,7 @@ class GameModel {
     Explosion explosions[rule::POOL];
     int enemySpeed = rule::START_SPEED;
     int spawnCount = 0;
-    Uint32 lastSpawn = 0;
+    Uint32 lastSpawnTime = 0;  // the launch timer
     Star stars[rule::STAR_LAYERS][rule::STARS_PER_LAYER] = {};
     SDL_Rect livesLabel = {0, 0, 0, 0};
     SDL_Rect scoreLabel = {0, 0, 0, 0};

@@ -1,7 +1,8 @@
 // Replays of play: the first frame, shots and the reload rule, a kill and its
 // explosion, the bullet picture at 10,000 points, the speed cycle, steering, and six
 // hits ending the game. Each runs against both SDL libraries (see replay_fixture.h for
-// the clock) and is held to the model of the rules and to values worked out by hand.
+// the clock) and is held to the model of the rules and to values worked out from the
+// tests' rules (tests/support/rules.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,101 +83,132 @@ const ShotCase shotCases[] = {
 using ReplayShot = ReplayTable<ShotCase>;
 REPLAY_ROWS(ReplayShot, shotCases);
 
-TEST_P(ReplayShot, BulletRisesEightPixelsAFrameAndReloadsAfterMoreThan400Ms) {
+TEST_P(ReplayShot, BulletRisesEightPixelsAFrameAndReloadsAfterTheReloadTime) {
     const ShotCase& c = row();
+    // The first shot comes two frames after the reload has passed since the ship was
+    // made, the second as soon as the reload allows after it.
+    const long first = RELOAD_FRAMES + 2;
+    const long second = first + RELOAD_FRAMES;
     Scenario s;
     s.name = c.name;
     s.startMs = c.start;
     s.passes = titleThenPlay();
-    addPasses(s.passes, 12);
-    addPasses(s.passes, 18, c.fireInput);  // frames 13 to 30
-    s.capture = {passOfFrame(14), passOfFrame(24)};
+    addPasses(s.passes, static_cast<int>(first - 1));
+    addPasses(s.passes, static_cast<int>(second - first + 7), c.fireInput);
+    s.capture = {passOfFrame(first + 1), passOfFrame(second)};
     const ReplayResult r = runAndCompare(s);
 
-    // Frame 13 is 520 ms after the ship was made: the first shot, centred over the
-    // ship (336 + 33/2 - 5/2 = 350) and moved once: y = 460 - 8 - 8.
-    for (long k = 13; k <= 23; ++k) {
+    // The first shot, centred over the ship (336 + 33/2 - 5/2 = 350), its bottom on the
+    // ship's top (460) and moved once in its own frame.
+    const int y0 = 460 - 8 - rule::BULLET_STEP;
+    for (long k = first; k < second; ++k) {
         EXPECT_EQ(frameFields(r, k)["bullets"],
-                  "0:350," + std::to_string(444 - 8 * (k - 13)) + ",5,8")
+                  "0:350," + std::to_string(y0 - rule::BULLET_STEP * (k - first)) + ",5,8")
             << "frame " << k;
     }
-    // Frame 23 is exactly 400 ms after it: no shot; frame 24 (440 ms) fires.
-    EXPECT_EQ(frameFields(r, 24)["bullets"], "0:350,356,5,8;1:350,444,5,8");
-    const Frame f = readCapturedFrame(r, passOfFrame(14));
-    EXPECT_EQ(at(f, 350, 436), 60);
-    EXPECT_EQ(at(f, 353, 443), 60);
-    EXPECT_NE(at(f, 354, 436), MAGENTA_INDEX);
+    // The frame before the second is exactly the reload time after the first: no shot.
+    EXPECT_EQ(frameFields(r, second)["bullets"],
+              "0:350," + std::to_string(y0 - rule::BULLET_STEP * (second - first)) + ",5,8;1:350," +
+                  std::to_string(y0) + ",5,8");
+    const Frame f = readCapturedFrame(r, passOfFrame(first + 1));
+    const int y1 = y0 - rule::BULLET_STEP;
+    EXPECT_EQ(at(f, 350, y1), 60);
+    EXPECT_EQ(at(f, 353, y1 + 7), 60);
+    EXPECT_NE(at(f, 354, y1), MAGENTA_INDEX);
 }
 
 TEST_P(Replay, KillScoresAndPlaysTwelveExplosionPictures) {
-    // A bullet 1280 wide covers every column, whatever rand() gives the enemy.
+    // One shot, in the first frame the ship may fire, at the first enemy. A bullet 1280
+    // wide covers every column, whatever rand() gives the enemy.
+    const long shot = RELOAD_FRAMES;
+    const long launch = LAUNCH_FRAMES;
+    // The bullet (8 high) rises from 460 - 8, once in its own frame; the enemy (30 high)
+    // falls from row 0, once in its own frame. Touching counts: the kill is the first
+    // frame with the bullet's top on or above the enemy's bottom.
+    const auto bulletY = [&](long k) { return 460 - 8 - rule::BULLET_STEP * (k - shot + 1); };
+    const auto enemyY = [&](long k) {
+        return rule::START_SPEED * static_cast<int>(k - launch + 1);
+    };
+    long kill = std::max(shot, launch);
+    while (bulletY(kill) > enemyY(kill) + 30) {
+        ++kill;
+    }
+    ASSERT_GE(bulletY(kill), 8) << "the bullet leaves at the top before it meets the enemy";
+    const int row = enemyY(kill);  // the explosion's top row
+
     Scenario s;
     s.name = "kill";
     s.pictures[BULLET1].w = 1280;
     s.passes = titleThenPlay();
-    addPasses(s.passes, 10);
-    addPasses(s.passes, 1, holding({"space"}));  // frame 11: the one shot
-    addPasses(s.passes, 50);
-    // Bullet: y = 444 - 8 (k - 11); enemy launched in frame 16: y = 4 (k - 15), 30 high.
-    // They first meet when 444 - 8 (k - 11) <= 4 (k - 15) + 30, that is 12 k >= 562:
-    // frame 47, bullet at 156 and enemy at 128.
-    const long kill = 47;
-    s.capture = {passOfFrame(kill), passOfFrame(kill + 11), passOfFrame(kill + 12)};
+    addPasses(s.passes, static_cast<int>(shot - 1));
+    addPasses(s.passes, 1, holding({"space"}));
+    addPasses(s.passes, static_cast<int>(kill - shot + rule::EXPLOSION_PICTURES + 2));
+    s.capture = {passOfFrame(kill), passOfFrame(kill + rule::EXPLOSION_PICTURES - 1),
+                 passOfFrame(kill + rule::EXPLOSION_PICTURES)};
     const ReplayResult r = runAndCompare(s);
 
     // An enemy launched partly left of the screen is at x = 0 after its first draw.
     const int ex = std::max(0, launchX(1, 30));
     EXPECT_EQ(frameFields(r, kill - 1)["score"], "0");
     auto f = frameFields(r, kill);
-    EXPECT_EQ(f["score"], "500");
+    EXPECT_EQ(f["score"], std::to_string(rule::POINTS_PER_KILL));
     EXPECT_EQ(f["bullets"], "");
     EXPECT_EQ(f["enemies"].rfind("0:", 0), std::string::npos) << f["enemies"];
-    for (long k = kill; k < kill + 12; ++k) {
-        EXPECT_EQ(frameFields(r, k)["explosions"], "0:" + std::to_string(ex) + ",128," +
-                                                       std::to_string(std::min(50, 640 - ex)) +
-                                                       ",50," + std::to_string(k - kill + 1))
+    for (long k = kill; k < kill + rule::EXPLOSION_PICTURES; ++k) {
+        EXPECT_EQ(frameFields(r, k)["explosions"],
+                  "0:" + std::to_string(ex) + "," + std::to_string(row) + "," +
+                      std::to_string(std::min(rule::EXPLOSION_SIDE, DISPLAY_W - ex)) + "," +
+                      std::to_string(rule::EXPLOSION_SIDE) + "," + std::to_string(k - kill + 1))
             << "frame " << k;
     }
-    EXPECT_EQ(frameFields(r, kill + 12)["explosions"], "");
+    EXPECT_EQ(frameFields(r, kill + rule::EXPLOSION_PICTURES)["explosions"], "");
     const Frame first = readCapturedFrame(r, passOfFrame(kill));
-    EXPECT_EQ(at(first, ex, 128), 80);
+    EXPECT_EQ(at(first, ex, row), 80);
     // "500": 5 (index 25) at 590, partly under the label; 0 at 595 and 600.
     EXPECT_EQ(at(first, 592, 5), 25);
     EXPECT_EQ(at(first, 595, 5), 20);
     EXPECT_EQ(at(first, 600, 5), 20);
-    EXPECT_EQ(at(readCapturedFrame(r, passOfFrame(kill + 11)), ex, 128), 91);
-    const Frame after = readCapturedFrame(r, passOfFrame(kill + 12));
+    EXPECT_EQ(at(readCapturedFrame(r, passOfFrame(kill + rule::EXPLOSION_PICTURES - 1)), ex, row),
+              91);
+    const Frame after = readCapturedFrame(r, passOfFrame(kill + rule::EXPLOSION_PICTURES));
     EXPECT_EQ(std::count_if(after.begin(), after.end(), [](Uint8 p) { return p >= 80 && p < 92; }),
               0);
 }
 
 // Wide bullets with space held from the start: every enemy is shot down.
-Scenario shootingEverything(const std::string& name, int frames) {
+Scenario shootingEverything(const std::string& name, long frames) {
     Scenario s;
     s.name = name;
     s.pictures[BULLET1].w = 1280;
     s.passes = titleThenPlay();
-    addPasses(s.passes, frames, holding({"space"}));
+    addPasses(s.passes, static_cast<int>(frames), holding({"space"}));
     s.libraryFlipEvery = 10;
     return s;
 }
 
 TEST_P(Replay, TwentiethKillSwitchesToTheSecondBulletPicture) {
-    Scenario s = shootingEverything("bullet-switch", 380);
+    // One kill a launch: enough launches for the second picture, and time for the bullet
+    // to reach the last of them.
+    const long kills = rule::POINTS_PER_BULLET_PICTURE / rule::POINTS_PER_KILL;
+    Scenario s = shootingEverything("bullet-switch", kills * LAUNCH_FRAMES + 60);
     GameModel model(s.pictures, s.startMs);
     model.run(s.passes);
-    const long switchFrame = firstFrameWith(model.log(), "score", "10000");
-    ASSERT_GT(switchFrame, 0) << "the model finds no twentieth kill";
-    // Shots come every 11 frames (11, 22, ...); the first after the switch is the first
-    // with the new picture: 7 x 10 at 336 + 16 - 3 = 349, y = 460 - 10 - 8.
-    const long shot = (switchFrame / 11 + 1) * 11;
+    const long switchFrame =
+        firstFrameWith(model.log(), "score", std::to_string(rule::POINTS_PER_BULLET_PICTURE));
+    ASSERT_GT(switchFrame, 0) << "the model finds no kill number " << kills;
+    // Shots come every RELOAD_FRAMES frames from the first; the first after the switch is
+    // the first with the new picture: 7 x 10 at 336 + 16 - 3 = 349, y = 460 - 10 - 8.
+    const long shot = (switchFrame / RELOAD_FRAMES + 1) * RELOAD_FRAMES;
     s.capture = {passOfFrame(shot)};
     const ReplayResult r = runAndCompare(s);
 
-    EXPECT_EQ(frameFields(r, switchFrame - 1)["score"], "9500");
-    EXPECT_EQ(frameFields(r, switchFrame)["lives"], "6");
+    EXPECT_EQ(frameFields(r, switchFrame - 1)["score"],
+              std::to_string(rule::POINTS_PER_BULLET_PICTURE - rule::POINTS_PER_KILL));
+    EXPECT_EQ(frameFields(r, switchFrame)["lives"], std::to_string(rule::START_LIVES));
     const std::string bullets = frameFields(r, shot)["bullets"];
-    EXPECT_NE(bullets.find(":349,442,7,10"), std::string::npos) << bullets;
+    EXPECT_NE(bullets.find(":349," + std::to_string(460 - 10 - rule::BULLET_STEP) + ",7,10"),
+              std::string::npos)
+        << bullets;
     EXPECT_EQ(frameFields(r, shot - 1)["bullets"].find(",7,10"), std::string::npos);
     const Frame f = readCapturedFrame(r, passOfFrame(shot));
     EXPECT_EQ(at(f, 349, 442), 61);
@@ -188,84 +220,94 @@ TEST_P(Replay, TwentiethKillSwitchesToTheSecondBulletPicture) {
 }
 
 TEST_P(Replay, SpeedRisesAtThe25thLaunchAndFallsBackOnAHit) {
-    // All four bullet pictures wide, so that shooting goes on past 10,000 points. Then
-    // space is let go in frame 401 and the ship is steered under the 29th enemy: the
-    // last bullet (fired in frame 396) leaves at the top in frame 451, before that
-    // enemy's launch in frame 464, so no bullet can take it.
-    Scenario s = shootingEverything("speed", 400);
+    // All four bullet pictures wide, so that shooting goes on past 10,000 points, until
+    // the frame of the launch that raises the speed. Then space is let go and the ship is
+    // steered under the fourth enemy after that one: the last bullet leaves at the top
+    // before that enemy's launch, so no bullet can take it.
+    const long step = rule::LAUNCHES_PER_SPEED_STEP;
+    const long raised = step * LAUNCH_FRAMES;  // while every enemy is shot
+    const long target = step + 4;
+    Scenario s = shootingEverything("speed", raised);
     for (int b = BULLET1; b <= BULLET4; ++b) {
         s.pictures[static_cast<std::size_t>(b)].w = 1280;
     }
     // The ship (33 wide, at 336) covers the enemy's columns ex to ex + 30 when
     // ex - 33 <= x <= ex + 30; it gets there in steps of 8.
-    const int ex = std::max(0, launchX(29, 30));
+    const int ex = std::max(0, launchX(static_cast<int>(target), 30));
     int steps = 0;
     const char* direction = "left";
     for (;; ++steps) {
         ASSERT_LT(steps, 80);
-        if (336 - 8 * steps <= ex + 30 && 336 - 8 * steps >= ex - 33 && 336 - 8 * steps > 0) {
+        const int d = rule::SHIP_STEP * steps;
+        if (336 - d <= ex + 30 && 336 - d >= ex - 33 && 336 - d > 0) {
             break;
         }
-        if (336 + 8 * steps <= ex + 30 && 336 + 8 * steps >= ex - 33) {
+        if (336 + d <= ex + 30 && 336 + d >= ex - 33) {
             direction = "right";
             break;
         }
     }
     addPasses(s.passes, steps, holding({direction}));
-    addPasses(s.passes, 150);
+    // That enemy falls one faster than at the start: its bottom reaches the ship's top.
+    const long hit = frameReaching(target * LAUNCH_FRAMES, rule::START_SPEED + 1, 30, 460);
+    addPasses(s.passes, static_cast<int>(hit + 1 - raised));
     const ReplayResult r = runAndCompare(s);
 
-    // Launches come every 16 frames while every enemy is shot: the 24th in frame 384,
-    // the 25th in frame 400, which falls 5 pixels in its own frame.
-    auto f = frameFields(r, 384);
-    EXPECT_EQ(f["speed"] + " " + f["spawns"], "4 24");
-    EXPECT_EQ(frameFields(r, 399)["speed"], "4");
-    f = frameFields(r, 400);
-    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"], "5 25 6");
-    EXPECT_NE(f["enemies"].find(",5,30,30"), std::string::npos) << f["enemies"];
-    // The 29th enemy, launched in frame 464, falls 5 a frame: its bottom reaches the
-    // ship's top when 5 (k - 463) + 30 >= 460, in frame 549.
-    const long hit = 549;
+    const std::string start = std::to_string(rule::START_SPEED);
+    const std::string faster = std::to_string(rule::START_SPEED + 1);
+    auto f = frameFields(r, (step - 1) * LAUNCH_FRAMES);
+    EXPECT_EQ(f["speed"] + " " + f["spawns"], start + " " + std::to_string(step - 1));
+    EXPECT_EQ(frameFields(r, raised - 1)["speed"], start);
+    // The raising launch falls at the new speed in its own frame.
+    f = frameFields(r, raised);
+    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"],
+              faster + " " + std::to_string(step) + " " + std::to_string(rule::START_LIVES));
+    EXPECT_NE(f["enemies"].find("," + faster + ",30,30"), std::string::npos) << f["enemies"];
     f = frameFields(r, hit - 1);
-    EXPECT_EQ(f["speed"] + " " + f["lives"], "5 6");
+    EXPECT_EQ(f["speed"] + " " + f["lives"], faster + " " + std::to_string(rule::START_LIVES));
     f = frameFields(r, hit);
-    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"], "4 0 5");
-    EXPECT_EQ(frameFields(r, hit + 1)["speed"], "4");
+    EXPECT_EQ(f["speed"] + " " + f["spawns"] + " " + f["lives"],
+              start + " 0 " + std::to_string(rule::START_LIVES - 1));
+    EXPECT_EQ(frameFields(r, hit + 1)["speed"], start);
 }
 
 TEST_P(Replay, SixHitsEndTheGameAfterASecond) {
     // A ship 600 wide, steered left to x = 4, is touched by every enemy (those with
     // rand() mod 640 above 634 excepted, and the first six have none).
+    const auto hitOf = [](int j) {
+        // Enemy j is launched in frame j LAUNCH_FRAMES, and its bottom reaches the ship's top.
+        return frameReaching(j * LAUNCH_FRAMES, rule::START_SPEED, 30, 460);
+    };
+    const long lastHit = hitOf(rule::START_LIVES);
     Scenario s;
     s.name = "game-over";
     s.pictures[SHIP].w = 600;
     s.passes = titleThenPlay();
-    addPasses(s.passes, 230, holding({"left"}));
+    addPasses(s.passes, static_cast<int>(lastHit + 27), holding({"left"}));
     s.libraryFlipEvery = 10;
-    // Enemy j is launched in frame 16 j and falls 4 a frame: its bottom first reaches the
-    // ship's top (460) when 4 (k - 16 j + 1) + 30 >= 460: frame 16 j + 107.
-    const long lastHit = 16 * 6 + 107;  // 203
     s.capture = {passOfFrame(lastHit)};
-    for (int j = 1; j <= 6; ++j) {
+    for (int j = 1; j <= rule::START_LIVES; ++j) {
         ASSERT_LE(launchX(j, 30), 604) << "launch " << j << " misses the ship";
     }
     const ReplayResult r = runAndCompare(s);
 
     // From 620 the ship steps 8 left until x = 4, in frame 77.
+    ASSERT_LT(77, hitOf(1)) << "the first enemy comes before the ship is in place";
     EXPECT_EQ(frameFields(r, 77)["ship"], "4,460,600,20");
-    for (int j = 1; j <= 6; ++j) {
-        const long k = 16 * j + 107;
-        EXPECT_EQ(frameFields(r, k - 1)["lives"], std::to_string(7 - j)) << "hit " << j;
-        EXPECT_EQ(frameFields(r, k)["lives"], std::to_string(6 - j)) << "hit " << j;
+    for (int j = 1; j <= rule::START_LIVES; ++j) {
+        const long k = hitOf(j);
+        EXPECT_EQ(frameFields(r, k - 1)["lives"], std::to_string(rule::START_LIVES + 1 - j))
+            << "hit " << j;
+        EXPECT_EQ(frameFields(r, k)["lives"], std::to_string(rule::START_LIVES - j)) << "hit " << j;
     }
     EXPECT_EQ(at(readCapturedFrame(r, passOfFrame(lastHit)), 30, 5), 20) << "lives 0 shown";
-    // The next frame waits 1000 ms and ends the program: no flip, status 0.
+    // The next frame waits out the pause and ends the program: no flip, status 0.
     const long endPass = passOfFrame(lastHit + 1);
     EXPECT_TRUE(logFields(r, flipPrefix(endPass)).empty());
     auto end = logFields(r, "end ");
     EXPECT_EQ(end["pass"], std::to_string(endPass));
-    EXPECT_EQ(end["t"], std::to_string(START + 40 * endPass + 1000));
-    EXPECT_EQ(end["delayed"], "1000");
+    EXPECT_EQ(end["t"], std::to_string(START + rule::PASS_MS * endPass + rule::GAME_OVER_PAUSE_MS));
+    EXPECT_EQ(end["delayed"], std::to_string(rule::GAME_OVER_PAUSE_MS));
     EXPECT_EQ(end["ship"] + end["pictures"] + end["sdl"], "000");
 }
 

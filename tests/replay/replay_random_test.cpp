@@ -2,7 +2,9 @@
 // scenario (and, with a twin, to the browser and Windows builds): it is made to reach
 // every bullet picture, enemies launched partly off the left edge, a screenshot in
 // every state and a game over, and checks from the log that it did.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -14,6 +16,11 @@ namespace {
 // use; phase two stops firing, so that enemies reach the ship and end the game.
 constexpr int FIRING_PASSES = 2600;
 constexpr int QUIET_PASSES = 1500;
+// The bullet pictures' widths: each its own, so the log tells them apart, and each
+// wider than the ship by far, so that an enemy falling onto the ship meets the shots
+// first whatever the launch interval, and the lives last through phase one.
+constexpr int BULLET_WIDTH = 200;
+constexpr int BULLET_WIDTH_STEP = 10;
 
 std::vector<ScriptPass> randomPlay(unsigned seed) {
     std::mt19937 random(seed);
@@ -77,12 +84,37 @@ std::vector<SDL_Rect> poolRects(const std::string& line, const std::string& name
     return rects;
 }
 
+// What a run reached, from its log: the play frames' score and lives at the end of
+// phase one, the best score, and the game over's pass.
+struct Reached {
+    long scoreAtQuiet = -1;
+    long livesAtQuiet = -1;
+    long bestScore = 0;
+    std::string gameOverPass = "none";
+};
+
+long fieldValue(const std::string& line, const std::string& name) {
+    const std::size_t from = line.find(" " + name + "=");
+    return from == std::string::npos ? -1 : std::atol(line.c_str() + from + name.size() + 2);
+}
+
+std::string reachedText(const Reached& reached) {
+    std::ostringstream out;
+    out << "\n  the run had score " << reached.scoreAtQuiet << " and " << reached.livesAtQuiet
+        << " lives by the end of its firing phase (FIRING_PASSES = " << FIRING_PASSES
+        << "), best score " << reached.bestScore << " (a picture every "
+        << rule::POINTS_PER_BULLET_PICTURE << " points, of " << rule::BULLET_PICTURES
+        << "), game over in pass " << reached.gameOverPass << " (QUIET_PASSES = " << QUIET_PASSES
+        << ");\n  its knobs: bullets " << BULLET_WIDTH << " wide and " << BULLET_WIDTH_STEP
+        << " wider a picture (BULLET_WIDTH, BULLET_WIDTH_STEP), the phases' lengths, the seed";
+    return out.str();
+}
+
 TEST_P(Replay, LongRandomRunReachesEveryBulletPictureTheLeftEdgeAndGameOver) {
     Scenario s;
     s.name = "random-long";
-    // Bullets 60 to 90 pixels wide, each its own width, so the log tells them apart.
-    for (int k = 0; k < 4; ++k) {
-        s.pictures[BULLET1 + k].w = 60 + 10 * k;
+    for (int k = 0; k < rule::BULLET_PICTURES; ++k) {
+        s.pictures[BULLET1 + k].w = static_cast<Uint16>(BULLET_WIDTH + BULLET_WIDTH_STEP * k);
     }
     s.passes = randomPlay(12);
     s.libraryFlipEvery = 50;
@@ -93,12 +125,19 @@ TEST_P(Replay, LongRandomRunReachesEveryBulletPictureTheLeftEdgeAndGameOver) {
     bool enemyOffLeft = false;
     std::set<std::string> shotStates;
     std::map<long, std::string> passStates;
+    Reached reached;
+    const long quietPass = passOfFrame(FIRING_PASSES);
     for (const std::string& line : r.log) {
         if (line.rfind("pass ", 0) == 0) {
             passStates[std::atol(line.c_str() + 5)] = line.substr(line.find("state=") + 6);
         } else if (line.rfind("shot ", 0) == 0) {
             shotStates.insert(passStates[std::atol(line.c_str() + 5)]);
         } else if (line.rfind("flip ", 0) == 0 && line.find("state=2") != std::string::npos) {
+            reached.bestScore = std::max(reached.bestScore, fieldValue(line, "score"));
+            if (std::atol(line.c_str() + 5) <= quietPass) {
+                reached.scoreAtQuiet = fieldValue(line, "score");
+                reached.livesAtQuiet = fieldValue(line, "lives");
+            }
             for (const SDL_Rect& b : poolRects(line, "bullets")) {
                 bulletWidths.insert(b.w);
             }
@@ -109,14 +148,22 @@ TEST_P(Replay, LongRandomRunReachesEveryBulletPictureTheLeftEdgeAndGameOver) {
             }
         }
     }
-    for (int w : {60, 70, 80, 90}) {
-        EXPECT_EQ(bulletWidths.count(w), 1u) << "no bullet of the picture " << w << " wide";
-    }
-    EXPECT_TRUE(enemyOffLeft) << "no enemy was ever partly left of the display";
-    EXPECT_EQ(shotStates, (std::set<std::string>{"0", "1", "2"})) << "a screenshot in every state";
     auto end = logFields(r, "end ");
-    EXPECT_EQ(end["delayed"], "1000") << "the run must end by game over";
-    EXPECT_LT(std::atol(end["pass"].c_str()), static_cast<long>(s.passes.size()));
+    if (end["delayed"] == std::to_string(rule::GAME_OVER_PAUSE_MS)) {
+        reached.gameOverPass = end["pass"];
+    }
+    for (int k = 0; k < rule::BULLET_PICTURES; ++k) {
+        const int w = BULLET_WIDTH + BULLET_WIDTH_STEP * k;
+        EXPECT_EQ(bulletWidths.count(w), 1u)
+            << "no bullet of picture " << k + 1 << ", " << w << " wide" << reachedText(reached);
+    }
+    EXPECT_TRUE(enemyOffLeft) << "no enemy was ever partly left of the display"
+                              << reachedText(reached);
+    EXPECT_EQ(shotStates, (std::set<std::string>{"0", "1", "2"})) << "a screenshot in every state";
+    EXPECT_EQ(end["delayed"], std::to_string(rule::GAME_OVER_PAUSE_MS))
+        << "the run must end by game over" << reachedText(reached);
+    EXPECT_LT(std::atol(end["pass"].c_str()), static_cast<long>(s.passes.size()))
+        << reachedText(reached);
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ case $action in
         grep -q "ended after .* lives" "$scratch/escaped.qrun.out" ||
             fail "the run did not end on Escape: $(cat "$scratch/escaped.qrun.out")"
         play "$scratch/escaped.qrun" "$scratch/recorded"
+        # A file that can't be written: status 5, and the run still given as its link.
+        status=0
+        QUARVIX_RUNS_SCRIPT=$scratch/script LD_PRELOAD=$shim timeout $bound "$viewer" record \
+            "$scratch/no-such-folder/run.qrun" --no-pace --data "$root" >"$scratch/unsaved.out" \
+            2>/dev/null || status=$?
+        [ $status -eq 5 ] || fail "an unwritable run file gave status $status, not 5"
+        link=$(grep '^#' "$scratch/unsaved.out") || fail "no link for the unsaved run"
+        play "$link" "$scratch/recorded"
         ;;
     refusals)
         "$out/quarvix_runs_samples" "$scratch"

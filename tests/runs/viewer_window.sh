@@ -3,7 +3,7 @@
 # recorded from real keys and mouse input (xdotool: space, an arrow, mouse motion, the
 # left button, Escape), each step taken once the flips' log shows the game has drawn
 # the frames before it; then played back in a window, with every flip the same, the
-# same end, and no faster than its passes' slots.
+# same end, and no faster than its passes' slots; and a playback stopped by Escape.
 # Usage: viewer_window.sh VIEWER ROOT SCRATCH LIB
 set -euo pipefail
 viewer=$(realpath "$1") root=$2 scratch=$3 library=$4
@@ -12,8 +12,12 @@ source "$root/tests/support/sdl_libraries.sh"
 libraryPath=$(quarvix_library_path "$library") || exit 1
 idleShim=$(dirname "$viewer")/tests/support/libquarvix_idle_clock.so
 [ -e "$idleShim" ] || { echo "FAIL: $idleShim is missing"; exit 1; }
+# In the sanitizer build, as the game's real-window test: no leak report, and the fast
+# unwinder on every allocation (./check asks for the slow one, under which
+# sdl12-compat's presenting, which allocates on every flip, would take seconds a frame).
 if ldd "$viewer" | grep libasan >/dev/null; then
-    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:fast_unwind_on_malloc=1
+    export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1
 fi
 
 rm -rf "$scratch"
@@ -103,4 +107,15 @@ cmp -s "$scratch/recorded.txt" "$scratch/played.txt" || fail "the flips differ"
 elapsedMs=$(((ended - started) / 1000000))
 [ "$elapsedMs" -ge $(((passes - 1) * 40)) ] ||
     fail "$passes passes played in $elapsedMs ms, faster than their slots"
+# --- stopped by the one who watches -------------------------------------------------
+startViewer stopped play win.qrun --flips stopped.txt
+waitFor "the second playback's flips" flipsAtLeast stopped.txt 20
+timeout 5 xdotool key Escape
+waitFor "the playback to stop" gameEnded
+status=$(endStatus)
+[ "$status" = 4 ] || fail "Escape in a playback ended it with status $status, not 4"
+grep -q "stopped before the end" "$scratch/stopped.out" || fail "no word of the stop"
+[ "$(wc -l <"$scratch/stopped.txt")" -lt "$(wc -l <"$scratch/played.txt")" ] ||
+    fail "the stopped playback showed every frame"
+
 echo "PASS ($library): $passes passes recorded in a window and played back in $elapsedMs ms, $(wc -l <"$scratch/played.txt") flips the same"

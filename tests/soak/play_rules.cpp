@@ -1,29 +1,16 @@
-// The rule checks of the soak (see play_rules.h). The numbers are the game's rules,
-// written out here rather than taken from the game's own constants.
+// The rule checks of the soak (see play_rules.h). The numbers are the tests' copy of
+// the game's rules (tests/support/rules.h), not the game's own constants.
 #include "tests/soak/play_rules.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 #include "play/play_public.h"
+#include "tests/support/rules.h"
 
 namespace soak {
 
 namespace {
-
-constexpr int POINTS_PER_KILL = 500;
-constexpr int POINTS_PER_BULLET_PICTURE = 10000;
-constexpr int MOST_LIVES = 6;
-constexpr int START_SPEED = 4;
-constexpr int LAUNCHES_PER_SPEED_STEP = 25;
-constexpr Uint32 RELOAD_MS = 400;  // a shot needs more than this since the last
-constexpr Uint32 LAUNCH_MS = 600;  // a launch needs more than this since the last
-constexpr int BULLET_RISE = 8;
-constexpr int SHIP_STEP = 8;
-constexpr int LAST_EXPLOSION_PICTURE = 12;
-constexpr int EXPLOSION_SIDE = 50;
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
 
 // Clock reads a play pass makes before its shot test (the pass's start) and before
 // its launch test (that, the shot test and the shot's own time), give or take
@@ -42,7 +29,7 @@ int bottom(const SDL_Rect& r) {
 }
 
 int bulletPictureFor(int score) {
-    return std::min(score / POINTS_PER_BULLET_PICTURE, BULLET_IMAGE_COUNT - 1);
+    return std::min(score / rule::POINTS_PER_BULLET_PICTURE, BULLET_IMAGE_COUNT - 1);
 }
 
 int pictureIndex(const SDL_Surface* image) {
@@ -69,24 +56,26 @@ struct Rule {
     const char* name;
     long value;
 };
-constexpr Rule RELOAD_RULE = {"RELOAD_MS", RELOAD_MS};
-constexpr Rule LAUNCH_RULE = {"LAUNCH_MS", LAUNCH_MS};
-constexpr Rule BULLET_RISE_RULE = {"BULLET_RISE", BULLET_RISE};
-constexpr Rule BULLET_PICTURE_RULE = {"POINTS_PER_BULLET_PICTURE", POINTS_PER_BULLET_PICTURE};
-constexpr Rule KILL_RULE = {"POINTS_PER_KILL", POINTS_PER_KILL};
-constexpr Rule LIVES_RULE = {"MOST_LIVES", MOST_LIVES};
-constexpr Rule START_SPEED_RULE = {"START_SPEED", START_SPEED};
-constexpr Rule SPEED_STEP_RULE = {"LAUNCHES_PER_SPEED_STEP", LAUNCHES_PER_SPEED_STEP};
-constexpr Rule SHIP_STEP_RULE = {"SHIP_STEP", SHIP_STEP};
-constexpr Rule EXPLOSION_RULE = {"LAST_EXPLOSION_PICTURE", LAST_EXPLOSION_PICTURE};
-constexpr Rule EXPLOSION_SIDE_RULE = {"EXPLOSION_SIDE", EXPLOSION_SIDE};
-constexpr Rule WIDTH_RULE = {"WIDTH", WIDTH};
-constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
+constexpr Rule RELOAD_RULE = {"rule::RELOAD_MS", rule::RELOAD_MS};
+constexpr Rule LAUNCH_RULE = {"rule::LAUNCH_MS", rule::LAUNCH_MS};
+constexpr Rule BULLET_RISE_RULE = {"rule::BULLET_STEP", rule::BULLET_STEP};
+constexpr Rule BULLET_PICTURE_RULE = {"rule::POINTS_PER_BULLET_PICTURE",
+                                      rule::POINTS_PER_BULLET_PICTURE};
+constexpr Rule KILL_RULE = {"rule::POINTS_PER_KILL", rule::POINTS_PER_KILL};
+constexpr Rule LIVES_RULE = {"rule::START_LIVES", rule::START_LIVES};
+constexpr Rule START_SPEED_RULE = {"rule::START_SPEED", rule::START_SPEED};
+constexpr Rule SPEED_STEP_RULE = {"rule::LAUNCHES_PER_SPEED_STEP", rule::LAUNCHES_PER_SPEED_STEP};
+constexpr Rule SHIP_STEP_RULE = {"rule::SHIP_STEP", rule::SHIP_STEP};
+constexpr Rule EXPLOSION_RULE = {"rule::EXPLOSION_PICTURES", rule::EXPLOSION_PICTURES};
+constexpr Rule EXPLOSION_SIDE_RULE = {"rule::EXPLOSION_SIDE", rule::EXPLOSION_SIDE};
+constexpr Rule WIDTH_RULE = {"rule::DISPLAY_W", rule::DISPLAY_W};
+constexpr Rule HEIGHT_RULE = {"rule::DISPLAY_H", rule::DISPLAY_H};
 
 // A failure that says it is the soak's and, where one decides it, by which rules.
 ::testing::AssertionResult fail(std::initializer_list<Rule> rules = {}) {
     ::testing::AssertionResult result = ::testing::AssertionFailure();
-    result << "against the soak's rules in tests/soak/play_rules.cpp";
+    result << "against the soak's rules in tests/soak/play_rules.cpp, numbers of "
+              "tests/support/rules.h";
     const char* separator = " (";
     for (const Rule& rule : rules) {
         result << separator << rule.name << " = " << rule.value;
@@ -99,7 +88,8 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
 ::testing::AssertionResult shipFollowsRules(const PlaySnapshot& s) {
     const SDL_Rect& r = s.shipRect;
     // The bounds of steering: never left of column 1, right of 639, above row 241.
-    if (r.x < 1 || right(r) > WIDTH - 1 || r.y < HEIGHT / 2 + 1 || bottom(r) > HEIGHT) {
+    if (r.x < 1 || right(r) > rule::DISPLAY_W - 1 || r.y < rule::DISPLAY_H / 2 + 1 ||
+        bottom(r) > rule::DISPLAY_H) {
         return fail({WIDTH_RULE, HEIGHT_RULE}) << "ship outside its bounds at (" << r.x << ", "
                                                << r.y << ", " << r.w << ", " << r.h << ")";
     }
@@ -123,9 +113,9 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
         // what was seen; one launched wholly off the edge becomes 0 x 0 there.
         const bool whole = r.w == w && r.h == h;
         const bool clipped = r.x == 0 && ((r.w < w && r.h == h) || (r.w == 0 && r.h == 0));
-        const bool placed = r.x >= 0 && r.x + w <= WIDTH - 1 && (whole || clipped);
+        const bool placed = r.x >= 0 && r.x + w <= rule::DISPLAY_W - 1 && (whole || clipped);
         // It fell at least one step from row 0, and past the bottom it is retired.
-        const bool fallen = r.y >= START_SPEED && r.y + h <= HEIGHT;
+        const bool fallen = r.y >= rule::START_SPEED && r.y + h <= rule::DISPLAY_H;
         if (e.image != enemyImage || !placed || !fallen) {
             return fail({START_SPEED_RULE, WIDTH_RULE, HEIGHT_RULE})
                    << "enemy " << i << " at (" << r.x << ", " << r.y << ", " << r.w << ", " << r.h
@@ -144,7 +134,8 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
         const SDL_Rect& r = b.rect;
         const bool sized = pictureIndex(b.image) >= 0 && r.w == b.image->w && r.h == b.image->h;
         // Retired as soon as its top edge comes within its own height of the top.
-        if (!sized || r.y < r.h || r.x < 0 || right(r) > WIDTH || bottom(r) > HEIGHT) {
+        if (!sized || r.y < r.h || r.x < 0 || right(r) > rule::DISPLAY_W ||
+            bottom(r) > rule::DISPLAY_H) {
             return fail({WIDTH_RULE, HEIGHT_RULE}) << "bullet " << i << " at (" << r.x << ", "
                                                    << r.y << ", " << r.w << ", " << r.h << ")";
         }
@@ -164,9 +155,10 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
             continue;
         }
         // Drawn at least once since it started, and still on the display.
-        const bool drawn = e.frameIndex >= 1 && e.frameIndex <= LAST_EXPLOSION_PICTURE;
-        const bool onScreen = r.x >= 0 && r.y >= 0 && r.w <= EXPLOSION_SIDE &&
-                              r.h <= EXPLOSION_SIDE && right(r) <= WIDTH && bottom(r) <= HEIGHT;
+        const bool drawn = e.frameIndex >= 1 && e.frameIndex <= rule::EXPLOSION_PICTURES;
+        const bool onScreen = r.x >= 0 && r.y >= 0 && r.w <= rule::EXPLOSION_SIDE &&
+                              r.h <= rule::EXPLOSION_SIDE && right(r) <= rule::DISPLAY_W &&
+                              bottom(r) <= rule::DISPLAY_H;
         if (e.image != destructionsImage || !drawn || !onScreen) {
             return fail({EXPLOSION_RULE, EXPLOSION_SIDE_RULE})
                    << "explosion " << i << " at picture " << e.frameIndex << ", (" << r.x << ", "
@@ -180,7 +172,8 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
     for (int layer = 0; layer < STAR_LAYER_COUNT; ++layer) {
         for (int i = 0; i < STARS_PER_LAYER; ++i) {
             const Star& star = s.stars[layer][i];
-            if (star.x < 0 || star.x >= WIDTH || star.y < 0 || star.y >= HEIGHT) {
+            if (star.x < 0 || star.x >= rule::DISPLAY_W || star.y < 0 ||
+                star.y >= rule::DISPLAY_H) {
                 return fail({WIDTH_RULE, HEIGHT_RULE}) << "star " << layer << "/" << i << " at ("
                                                        << star.x << ", " << star.y << ")";
             }
@@ -192,21 +185,23 @@ constexpr Rule HEIGHT_RULE = {"HEIGHT", HEIGHT};
 // The one step of a frame in each direction: -step, 0 or +step, and only that way
 // when it was asked for.
 bool steppedAsAsked(int delta, bool towardsLess, bool towardsMore) {
-    return delta == 0 || (delta == -SHIP_STEP && towardsLess) ||
-           (delta == SHIP_STEP && towardsMore);
+    return delta == 0 || (delta == -rule::SHIP_STEP && towardsLess) ||
+           (delta == rule::SHIP_STEP && towardsMore);
 }
 
 }  // namespace
 
 ::testing::AssertionResult stateFollowsRules(const PlaySnapshot& s) {
-    if (s.score < 0 || s.score % POINTS_PER_KILL != 0) {
+    if (s.score < 0 || s.score % rule::POINTS_PER_KILL != 0) {
         return fail({KILL_RULE}) << "score " << s.score << " is not a count of kills";
     }
-    if (s.lives > MOST_LIVES) {
-        return fail({LIVES_RULE}) << "lives " << s.lives << " above the start's " << MOST_LIVES;
+    if (s.lives > rule::START_LIVES) {
+        return fail({LIVES_RULE}) << "lives " << s.lives << " above the start's "
+                                  << rule::START_LIVES;
     }
     // The speed rises once every 25 launches since the start or the last hit.
-    if (s.spawnCount < 0 || s.enemySpeed != START_SPEED + s.spawnCount / LAUNCHES_PER_SPEED_STEP) {
+    if (s.spawnCount < 0 ||
+        s.enemySpeed != rule::START_SPEED + s.spawnCount / rule::LAUNCHES_PER_SPEED_STEP) {
         return fail({START_SPEED_RULE, SPEED_STEP_RULE})
                << "speed " << s.enemySpeed << " after " << s.spawnCount << " launches";
     }
@@ -232,7 +227,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         return fail() << "score went from " << before.score << " to " << after.score
                       << ", lives from " << before.lives << " to " << after.lives;
     }
-    const int frameKills = scored / POINTS_PER_KILL;
+    const int frameKills = scored / rule::POINTS_PER_KILL;
     kills += frameKills;
     livesLost += lost;
 
@@ -241,8 +236,8 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     const int freeEnemy = firstFree(before.enemies);
     const Uint32 c = input.startTicks;
     const bool mayLaunch =
-        freeEnemy >= 0 && since(c + 3 + READ_SLACK, before.lastSpawnTime) > LAUNCH_MS;
-    const bool mustLaunch = freeEnemy >= 0 && since(c + 1, before.lastSpawnTime) > LAUNCH_MS;
+        freeEnemy >= 0 && since(c + 3 + READ_SLACK, before.lastSpawnTime) > rule::LAUNCH_MS;
+    const bool mustLaunch = freeEnemy >= 0 && since(c + 1, before.lastSpawnTime) > rule::LAUNCH_MS;
     if ((launched && !mayLaunch) || (!launched && mustLaunch)) {
         return fail({LAUNCH_RULE}) << "launch " << (launched ? "made" : "missed") << " with "
                                    << since(c, before.lastSpawnTime) << " ms since the last";
@@ -255,7 +250,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         }
     }
     if (lost > 0) {
-        if (after.spawnCount != 0 || after.enemySpeed != START_SPEED) {
+        if (after.spawnCount != 0 || after.enemySpeed != rule::START_SPEED) {
             return fail({START_SPEED_RULE}) << "a hit left the speed at " << after.enemySpeed
                                             << " after " << after.spawnCount << " launches";
         }
@@ -265,7 +260,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     }
 
     // Enemies: every one falls the speed of this frame, raised by a 25th launch.
-    const bool speedStep = launched && (before.spawnCount + 1) % LAUNCHES_PER_SPEED_STEP == 0;
+    const bool speedStep = launched && (before.spawnCount + 1) % rule::LAUNCHES_PER_SPEED_STEP == 0;
     const int fall = before.enemySpeed + (speedStep ? 1 : 0);
     int retired = 0;
     int retiredAboveBottom = 0;
@@ -283,7 +278,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             }
         } else if (was.active) {
             ++retired;
-            if (was.rect.y + fall + was.rect.h <= HEIGHT) {
+            if (was.rect.y + fall + was.rect.h <= rule::DISPLAY_H) {
                 ++retiredAboveBottom;
             }
         } else if (is.active) {
@@ -310,7 +305,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
         const ExplosionState& was = before.explosions[i];
         const ExplosionState& is = after.explosions[i];
         if (was.active) {
-            const bool finished = was.frameIndex == LAST_EXPLOSION_PICTURE;
+            const bool finished = was.frameIndex == rule::EXPLOSION_PICTURES;
             const bool advanced = is.active && is.frameIndex == was.frameIndex + 1 &&
                                   is.rect.x == was.rect.x && is.rect.y == was.rect.y;
             if (finished ? is.active : !advanced) {
@@ -352,14 +347,14 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
     const int freeBullet = firstFree(before.bullets);
     const Uint32 c = input.startTicks;
     const bool asked = input.fire && freeBullet >= 0;
-    const bool mayFire = asked && since(c + 1 + READ_SLACK, lastShotEarliest) > RELOAD_MS;
-    const bool mustFire = asked && since(c + 1, lastShotLatest) > RELOAD_MS;
+    const bool mayFire = asked && since(c + 1 + READ_SLACK, lastShotEarliest) > rule::RELOAD_MS;
+    const bool mustFire = asked && since(c + 1, lastShotLatest) > rule::RELOAD_MS;
     bool fired = false;
     for (int i = 0; i < POOL_SIZE; ++i) {
         const SpriteState& was = before.bullets[i];
         const SpriteState& is = after.bullets[i];
         if (was.active && is.active) {
-            if (is.rect.x != was.rect.x || is.rect.y != was.rect.y - BULLET_RISE ||
+            if (is.rect.x != was.rect.x || is.rect.y != was.rect.y - rule::BULLET_STEP ||
                 is.image != was.image) {
                 return fail({BULLET_RISE_RULE})
                        << "bullet " << i << " went from (" << was.rect.x << ", " << was.rect.y
@@ -367,7 +362,7 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             }
         } else if (was.active) {
             // Only the top edge or a hit takes a bullet out of play.
-            if (was.rect.y - BULLET_RISE >= was.rect.h && frameKills == 0) {
+            if (was.rect.y - rule::BULLET_STEP >= was.rect.h && frameKills == 0) {
                 return fail({BULLET_RISE_RULE})
                        << "bullet " << i << " vanished at row " << was.rect.y;
             }
@@ -375,7 +370,8 @@ FrameRules::FrameRules(Uint32 shipCreatedAt)
             const SDL_Rect& s = after.shipRect;
             const SDL_Rect& r = is.rect;
             // Centred over the ship, bottom on its top edge, then one rise already.
-            const bool placed = r.x == s.x + s.w / 2 - r.w / 2 && r.y == s.y - r.h - BULLET_RISE;
+            const bool placed =
+                r.x == s.x + s.w / 2 - r.w / 2 && r.y == s.y - r.h - rule::BULLET_STEP;
             const bool picture = is.image == bulletImages[bulletPictureFor(before.score)];
             if (fired || !mayFire || i != freeBullet || !placed || !picture) {
                 return fail({RELOAD_RULE, BULLET_RISE_RULE, BULLET_PICTURE_RULE})

@@ -13,10 +13,6 @@
 
 namespace soak {
 
-// Relative mouse motion, pixels, that steers: the soak's own number, so that a change
-// of the game's alone shows as a broken rule.
-constexpr int MOUSE_PUSH = 2;
-
 // What must hold of every state at the end of a play pass.
 ::testing::AssertionResult stateFollowsRules(const PlaySnapshot& s);
 

@@ -6,6 +6,7 @@
 #include "play/ship.h"
 #include "tests/soak/play_rules.h"
 #include "tests/soak/soak_platform.h"
+#include "tests/support/rules.h"
 
 namespace soak {
 
@@ -44,11 +45,13 @@ PassInput takePassInput() {
     int dy = 0;
     pendingMotion(&dx, &dy);
     const bool leftButton = (buttonsHeld() & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    // The tests' mouse threshold, not the game's: a step the game takes on a smaller
+    // motion is then one that wasn't asked for.
     return {clockNow(),
-            keyHeld(SDLK_LEFT) || dx <= -MOUSE_PUSH,
-            keyHeld(SDLK_RIGHT) || dx >= MOUSE_PUSH,
-            keyHeld(SDLK_UP) || dy <= -MOUSE_PUSH,
-            keyHeld(SDLK_DOWN) || dy >= MOUSE_PUSH,
+            keyHeld(SDLK_LEFT) || dx <= -rule::MOUSE_STEER,
+            keyHeld(SDLK_RIGHT) || dx >= rule::MOUSE_STEER,
+            keyHeld(SDLK_UP) || dy <= -rule::MOUSE_STEER,
+            keyHeld(SDLK_DOWN) || dy >= rule::MOUSE_STEER,
             keyHeld(SDLK_SPACE) || leftButton};
 }
 

@@ -7,6 +7,7 @@
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
+#include "tests/support/rules.h"
 #include "tests/unit/wave_fixture.h"
 
 namespace {
@@ -198,7 +199,7 @@ TEST_F(CollisionTest, KillWithEveryExplosionRunningStillCountsInFull) {
         EXPECT_EQ(explosions[i].frameIndex, 3);
     }
     // The new picture still comes: the next shot has the second one.
-    fake::now += 1000;
+    fake::now += rule::RELOADED_MS;
     ship->fire();
     EXPECT_EQ(ship->bullets()[0].image, bulletImages[1]);
 }
@@ -228,7 +229,7 @@ TEST_P(BulletPictureTest, FollowsTheScoreAfterTheKill) {
     checkCollisions();
     ASSERT_EQ(ship->score(), c.scoreBefore + 500);
 
-    fake::now += 1000;
+    fake::now += rule::RELOADED_MS;
     ship->fire();
     const Sprite& shot = ship->bullets()[0];
     ASSERT_TRUE(shot.isActive());

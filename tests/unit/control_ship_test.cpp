@@ -10,6 +10,7 @@
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/rules.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -200,20 +201,21 @@ TEST_P(FireInputTest, FiresOnSpaceOrTheLeftButtonUnderTheReloadRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FireInputTest,
-    ::testing::Values(FireCase{"Nothing", false, 0, 401, false},
-                      FireCase{"Space", true, 0, 401, true},
-                      FireCase{"SpaceTooSoon", true, 0, 400, false},
-                      FireCase{"LeftButton", false, SDL_BUTTON(SDL_BUTTON_LEFT), 401, true},
-                      FireCase{"LeftButtonTooSoon", false, SDL_BUTTON(SDL_BUTTON_LEFT), 400, false},
-                      FireCase{"RightButton", false, SDL_BUTTON(SDL_BUTTON_RIGHT), 401, false},
-                      FireCase{"MiddleButton", false, SDL_BUTTON(SDL_BUTTON_MIDDLE), 401, false},
-                      FireCase{"LeftWithOtherButtons", false, 0x07, 401, true}),
+    ::testing::Values(
+        FireCase{"Nothing", false, 0, rule::RELOADED_MS, false},
+        FireCase{"Space", true, 0, rule::RELOADED_MS, true},
+        FireCase{"SpaceTooSoon", true, 0, rule::RELOAD_MS, false},
+        FireCase{"LeftButton", false, SDL_BUTTON(SDL_BUTTON_LEFT), rule::RELOADED_MS, true},
+        FireCase{"LeftButtonTooSoon", false, SDL_BUTTON(SDL_BUTTON_LEFT), rule::RELOAD_MS, false},
+        FireCase{"RightButton", false, SDL_BUTTON(SDL_BUTTON_RIGHT), rule::RELOADED_MS, false},
+        FireCase{"MiddleButton", false, SDL_BUTTON(SDL_BUTTON_MIDDLE), rule::RELOADED_MS, false},
+        FireCase{"LeftWithOtherButtons", false, 0x07, rule::RELOADED_MS, true}),
     [](const ::testing::TestParamInfo<FireCase>& p) { return p.param.name; });
 
 TEST_F(ControlShipTest, BulletFiredThisFrameHasAlreadyRisenOnce) {
     ship->setPosition(300, 456);
     keys[SDLK_SPACE] = 1;
-    now += 401;
+    now += rule::RELOADED_MS;
     controlShip();
     const Sprite& bullet = ship->bullets()[0];
     ASSERT_EQ(bullet.isActive(), 1);
@@ -224,7 +226,7 @@ TEST_F(ControlShipTest, BulletFiredThisFrameHasAlreadyRisenOnce) {
 TEST_F(ControlShipTest, FiresFromWhereTheSteeringLeftTheShip) {
     ship->setPosition(300, 456);
     hold({SDLK_LEFT, SDLK_UP, SDLK_SPACE});
-    now += 401;
+    now += rule::RELOADED_MS;
     controlShip();
     const Sprite& bullet = ship->bullets()[0];
     EXPECT_EQ(bullet.rect().x, 292 + 16 - 2);
@@ -234,7 +236,7 @@ TEST_F(ControlShipTest, FiresFromWhereTheSteeringLeftTheShip) {
 TEST_F(ControlShipTest, BulletsRiseEveryFrameWithoutFiring) {
     ship->setPosition(300, 456);
     keys[SDLK_SPACE] = 1;
-    now += 401;
+    now += rule::RELOADED_MS;
     controlShip();
     keys[SDLK_SPACE] = 0;
     for (int frame = 0; frame < 3; ++frame) {

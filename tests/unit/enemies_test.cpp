@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "play/collisions.h"
 #include "play/enemies.h"
 #include "play/play_public.h"
 #include "shell/shell_public.h"
+#include "tests/support/rules.h"
 #include "tests/unit/wave_fixture.h"
 
 namespace {
@@ -74,8 +76,10 @@ void PrintTo(const TimingCase& c, std::ostream* os) {
 
 class LaunchTimingTest : public WaveTest, public ::testing::WithParamInterface<TimingCase> {};
 
-TEST_P(LaunchTimingTest, NeedsMoreThan600Milliseconds) {
+TEST_P(LaunchTimingTest, NeedsMoreThanTheLaunchInterval) {
     const TimingCase& c = GetParam();
+    SCOPED_TRACE("the tests' launch interval, rule::LAUNCH_MS = " +
+                 std::to_string(rule::LAUNCH_MS) + " (tests/support/rules.h)");
     lastSpawnTime = c.last;
     fake::now = c.now;
     fake::step = 7;  // a second read of the clock answers 7 ms later
@@ -94,17 +98,19 @@ TEST_P(LaunchTimingTest, NeedsMoreThan600Milliseconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LaunchTimingTest,
-                         ::testing::Values(TimingCase{"SameTick", 1000, 1000, false},
-                                           TimingCase{"Exactly600", 1000, 1600, false},
-                                           TimingCase{"Just601", 1000, 1601, true},
-                                           TimingCase{"LongAfter", 1000, 90000, true},
-                                           // 0x200 before the wrap and 0x58 after it: 600 ms.
-                                           TimingCase{"AcrossTheWrap600", 0xFFFFFE00u, 0x58, false},
-                                           TimingCase{"AcrossTheWrap601", 0xFFFFFE00u, 0x59, true}),
-                         [](const ::testing::TestParamInfo<TimingCase>& p) {
-                             return p.param.name;
-                         });
+// Across the wrap the clock stands half the interval before 2^32 and reads on from 0.
+constexpr Uint32 BEFORE_WRAP = 0xFFFFFFFFu - rule::LAUNCH_MS / 2 + 1;
+constexpr Uint32 AFTER_WRAP = rule::LAUNCH_MS - rule::LAUNCH_MS / 2;  // the rest of it
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchTimingTest,
+    ::testing::Values(TimingCase{"SameTick", 1000, 1000, false},
+                      TimingCase{"Exactly", 1000, 1000 + rule::LAUNCH_MS, false},
+                      TimingCase{"JustPast", 1000, 1000 + rule::LAUNCHABLE_MS, true},
+                      TimingCase{"LongAfter", 1000, 1000 + 150 * rule::LAUNCH_MS, true},
+                      TimingCase{"AcrossTheWrapExactly", BEFORE_WRAP, AFTER_WRAP, false},
+                      TimingCase{"AcrossTheWrapJustPast", BEFORE_WRAP, AFTER_WRAP + 1, true}),
+    [](const ::testing::TestParamInfo<TimingCase>& p) { return p.param.name; });
 
 TEST_F(EnemyTest, FullPoolLaunchesNothingUntilASlotIsFree) {
     for (int i = 0; i < POOL_SIZE; ++i) {
@@ -142,7 +148,7 @@ TEST_F(EnemyTest, LaunchTakesTheLowestFreeSlot) {
     placeEnemy(0, 0, 100);
     placeEnemy(1, 0, 100);
     placeEnemy(3, 0, 100);
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     EXPECT_TRUE(enemies[2].isActive());
     EXPECT_EQ(enemies[2].rect().y, 0);
@@ -153,7 +159,7 @@ TEST_F(EnemyTest, LaunchColumnIsRandModWidthMinusEnemyWidth) {
     const int launches = 400;
     const std::vector<int> r = randValues(12345, launches);
     for (int i = 0; i < launches; ++i) {
-        fake::now += 601;
+        fake::now += rule::LAUNCHABLE_MS;
         freeAllEnemies();
         spawnEnemy();
         const SDL_Rect& at = enemies[0].rect();
@@ -177,7 +183,7 @@ TEST_P(SpeedStepTest, Every25thLaunchFallsOneFaster) {
         ASSERT_EQ(spawnCount, 0);
     }
     for (int n = 1; n <= 50; ++n) {
-        fake::now += 601;
+        fake::now += rule::LAUNCHABLE_MS;
         freeAllEnemies();
         spawnEnemy();
         moveEnemies();
@@ -196,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(FromStartAndFromHit, SpeedStepTest, ::testing::Bool(),
 // Only a hit slows the wave down: a player who is never hit meets ever faster enemies.
 TEST_F(EnemyTest, SpeedHasNoCeiling) {
     for (int n = 1; n <= 1000; ++n) {
-        fake::now += 601;
+        fake::now += rule::LAUNCHABLE_MS;
         freeAllEnemies();
         spawnEnemy();
     }
@@ -230,7 +236,7 @@ TEST_F(EnemyTest, LaunchPartlyLeftIsDrawnClippedThenWholeAtTheLeftEdge) {
     const unsigned seed = seedForPartlyLeftLaunch();
     const int column = randValues(seed, 1)[0] % SCREEN_WIDTH;  // 1 to 39
 
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     moveEnemies();
     Sprite& enemy = enemies[0];
@@ -262,7 +268,7 @@ TEST_F(EnemyTest, SlotFreedAfterAClippedDrawLaunchesWithTheClippedSize) {
     const int column = r[0] % SCREEN_WIDTH;  // 1 to 39: the clipped width
 
     // Frame 1: launched partly left, drawn clipped.
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     moveEnemies();
     checkCollisions();
@@ -279,7 +285,7 @@ TEST_F(EnemyTest, SlotFreedAfterAClippedDrawLaunchesWithTheClippedSize) {
 
     // Frame 3: the slot is launched again, still as narrow as its last draw left it;
     // the column comes from the picture's width all the same.
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     moveEnemies();
     const int x = r[1] % SCREEN_WIDTH - ENEMY_W;
@@ -307,12 +313,12 @@ TEST_F(EnemyTest, FirstDrawOfTheNewLaunchRestoresTheSize) {
     const std::vector<int> r = randValues(seed, 2);
     const int column = r[0] % SCREEN_WIDTH;
 
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     moveEnemies();
     enemies[0].draw(screen);
     enemies[0].setActive(0);
-    fake::now += 601;
+    fake::now += rule::LAUNCHABLE_MS;
     spawnEnemy();
     ASSERT_EQ(enemies[0].rect().w, column);
     moveEnemies();

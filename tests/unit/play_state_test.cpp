@@ -19,6 +19,7 @@
 #include "shell/shell_public.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/missing_pictures.h"
+#include "tests/support/rules.h"
 #include "tests/unit/play_fixture.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(PlayStateTest, SetUpLoadsEveryPictureKeyedInTheDisplayFormat) {
     EXPECT_EQ(scoreLabelRect.y, 5);
 
     // The ship's first bullets take the first bullet picture.
-    now += 401;
+    now += rule::RELOADED_MS;
     ship->fire();
     EXPECT_EQ(ship->bullets()[0].image, bulletImages[0]);
 }
@@ -340,7 +341,7 @@ class GameOverTest : public PlayStateTest, public ::testing::WithParamInterface<
 
 TEST_P(GameOverTest, WaitsOneSecondAndExitsWithZeroReadingAndDrawingNothing) {
     enterPlay();
-    now += 401;
+    now += rule::RELOADED_MS;
     ship->fire();
     ship->setLives(GetParam());
     shipBefore = ship->rect();
@@ -368,8 +369,9 @@ INSTANTIATE_TEST_SUITE_P(Lives, GameOverTest, ::testing::Values(0, -1, -5),
 
 TEST_F(PlayStateTest, FrameDrawsEverythingWhereItsUpdatesLeftIt) {
     enterPlay();
-    // 401 ms on: the ship may fire, and no enemy is due yet (that takes 601).
-    now += 401;
+    // Just past the reload time: the ship may fire, and no enemy is due yet.
+    ASSERT_LE(rule::RELOADED_MS, rule::LAUNCH_MS) << "an enemy would launch in this frame";
+    now += rule::RELOADED_MS;
     ship->fire();
     const Sprite& bullet = ship->bullets()[0];
     ASSERT_EQ(bullet.rect().x, 336 + 16 - 2);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <new>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "play/ship.h"
 #include "shell/platform.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/rules.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -93,8 +95,10 @@ void PrintTo(const ReloadCase& c, std::ostream* os) {
 
 class ShipReloadTest : public ShipTest, public ::testing::WithParamInterface<ReloadCase> {};
 
-TEST_P(ShipReloadTest, FirstShotNeedsMoreThan400MsSinceCreation) {
+TEST_P(ShipReloadTest, FirstShotNeedsMoreThanTheReloadTimeSinceCreation) {
     const ReloadCase& c = GetParam();
+    SCOPED_TRACE("the tests' reload time, rule::RELOAD_MS = " + std::to_string(rule::RELOAD_MS) +
+                 " (tests/support/rules.h)");
     Ship* s = makeShip(c.createdAt);
     setClock(c.firedAt);
     s->fire();
@@ -102,45 +106,52 @@ TEST_P(ShipReloadTest, FirstShotNeedsMoreThan400MsSinceCreation) {
     delete s;
 }
 
+// Across the wrap the clock stands half the reload time before 2^32 and reads on from 0:
+// the difference is unsigned, so the wrap changes nothing.
+constexpr Uint32 BEFORE_WRAP = 0xFFFFFFFFu - rule::RELOAD_MS / 2 + 1;
+constexpr Uint32 AFTER_WRAP = rule::RELOAD_MS - rule::RELOAD_MS / 2;  // the rest of it
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShipReloadTest,
     ::testing::Values(ReloadCase{"AtOnce", 5000, 5000, false},
-                      ReloadCase{"After400", 5000, 5400, false},
-                      ReloadCase{"After401", 5000, 5401, true},
-                      ReloadCase{"MuchLater", 5000, 90000, true},
-                      // The difference is unsigned: the counter wrapping changes nothing.
-                      ReloadCase{"After400AcrossTheWrap", 0xFFFFFF00u, 0x00000090u, false},
-                      ReloadCase{"After401AcrossTheWrap", 0xFFFFFF00u, 0x00000091u, true}),
+                      ReloadCase{"Exactly", 5000, 5000 + rule::RELOAD_MS, false},
+                      ReloadCase{"JustPast", 5000, 5000 + rule::RELOADED_MS, true},
+                      ReloadCase{"MuchLater", 5000, 5000 + 200 * rule::RELOAD_MS, true},
+                      ReloadCase{"ExactlyAcrossTheWrap", BEFORE_WRAP, AFTER_WRAP, false},
+                      ReloadCase{"JustPastAcrossTheWrap", BEFORE_WRAP, AFTER_WRAP + 1, true}),
     [](const ::testing::TestParamInfo<ReloadCase>& p) { return p.param.name; });
 
 TEST_F(ShipTest, ReloadCountsFromTheLastShot) {
     Ship* s = makeShip(0);
-    setClock(401);
+    setClock(rule::RELOADED_MS);
     s->fire();
-    setClock(801);
+    setClock(rule::RELOADED_MS + rule::RELOAD_MS);
     s->fire();
-    EXPECT_EQ(activeBullets(*s), 1) << "400 ms after the last shot";
-    setClock(802);
+    EXPECT_EQ(activeBullets(*s), 1) << "exactly the reload time after the last shot";
+    setClock(2 * rule::RELOADED_MS);
     s->fire();
-    EXPECT_EQ(activeBullets(*s), 2) << "401 ms after the last shot";
+    EXPECT_EQ(activeBullets(*s), 2) << "just past the reload time after the last shot";
     delete s;
 }
 
 TEST_F(ShipTest, LastShotTimeIsReadAfterThePlacement) {
     Ship* s = makeShip(0);
-    // Reads: the reload test at 401, then the shot's own time at 1000.
-    setClock(401);
-    fake::step = 599;
+    // Reads: the reload test just past the reload time, then the shot's own time, read
+    // twice the reload time later.
+    setClock(rule::RELOADED_MS);
+    fake::step = 2 * rule::RELOAD_MS;
     s->fire();
     ASSERT_EQ(activeBullets(*s), 1);
     EXPECT_EQ(fake::tickReads, 2);
+    const Uint32 shotAt = rule::RELOADED_MS + 2 * rule::RELOAD_MS;
 
-    // 400 after the second read: no shot, though 999 have passed since the first.
-    setClock(1400);
+    // Exactly the reload time after the second read: no shot, though three times it
+    // have passed since the first.
+    setClock(shotAt + rule::RELOAD_MS);
     s->fire();
     EXPECT_EQ(activeBullets(*s), 1);
     EXPECT_EQ(fake::tickReads, 1) << "a refused shot reads the clock once";
-    setClock(1401);
+    setClock(shotAt + rule::RELOADED_MS);
     s->fire();
     EXPECT_EQ(activeBullets(*s), 2);
     delete s;
@@ -168,7 +179,7 @@ TEST_P(ShipPlacementTest, BulletStartsCentredOnTheShipsTopEdge) {
     setClock(0);
     Ship s(picture, bulletPicture);
     s.setPosition(static_cast<Sint16>(c.shipX), static_cast<Sint16>(c.shipY));
-    setClock(401);
+    setClock(rule::RELOADED_MS);
     s.fire();
     const Sprite& bullet = s.bullets()[0];
     EXPECT_EQ(bullet.isActive(), 1);
@@ -200,7 +211,7 @@ TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
     Ship* s = makeShip(0);
     Uint32 at = 0;
     for (int i = 0; i < POOL_SIZE; ++i) {
-        at += 401;
+        at += rule::RELOADED_MS;
         setClock(at);
         s->fire();
     }
@@ -209,13 +220,13 @@ TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
     std::copy(s->bullets(), s->bullets() + POOL_SIZE, before);
 
     const Uint32 lastShot = at;
-    setClock(lastShot + 401);
+    setClock(lastShot + rule::RELOADED_MS);
     s->fire();
     for (int i = 0; i < POOL_SIZE; ++i) {
         EXPECT_TRUE(sameSprite(before[i], s->bullets()[i])) << "bullet " << i << " changed";
     }
 
-    // Had the dropped request restarted the reload, this shot would wait another 400 ms.
+    // Had the dropped request restarted the reload, this shot would wait another reload time.
     s->bullets()[6].move(0, -100);
     s->bullets()[6].setActive(0);
     s->fire();
@@ -226,7 +237,7 @@ TEST_F(ShipTest, FullPoolDropsTheShotAndKeepsTheLastShotTime) {
 
 TEST_F(ShipTest, FreedBulletKeepsItsPictureAndPlaceUntilTakenAgain) {
     Ship* s = makeShip(0);
-    setClock(401);
+    setClock(rule::RELOADED_MS);
     s->fire();
     Sprite& bullet = s->bullets()[0];
     bullet.move(0, -100);
@@ -239,7 +250,7 @@ TEST_F(ShipTest, FreedBulletKeepsItsPictureAndPlaceUntilTakenAgain) {
     // Taken again: the slot gets the picture and place of the new shot.
     s->setBulletImage(secondBullet);
     s->setPosition(100, 420);
-    setClock(802);
+    setClock(2 * rule::RELOADED_MS);
     s->fire();
     EXPECT_EQ(bullet.isActive(), 1);
     EXPECT_EQ(bullet.image, secondBullet);
@@ -250,7 +261,7 @@ TEST_F(ShipTest, FreedBulletKeepsItsPictureAndPlaceUntilTakenAgain) {
 
 TEST_F(ShipTest, NewBulletPictureOnlyForLaterShots) {
     Ship* s = makeShip(0);
-    setClock(401);
+    setClock(rule::RELOADED_MS);
     s->fire();
     s->setBulletImage(secondBullet);
     const Sprite& inFlight = s->bullets()[0];
@@ -258,7 +269,7 @@ TEST_F(ShipTest, NewBulletPictureOnlyForLaterShots) {
     EXPECT_EQ(inFlight.rect().w, 5);
     EXPECT_EQ(inFlight.rect().h, 9);
 
-    setClock(802);
+    setClock(2 * rule::RELOADED_MS);
     s->fire();
     const Sprite& next = s->bullets()[1];
     EXPECT_EQ(next.image, secondBullet);
@@ -272,9 +283,9 @@ TEST_F(ShipTest, NewBulletPictureOnlyForLaterShots) {
 
 TEST_F(ShipTest, OnlyActiveBulletsMoveAndAreDrawn) {
     Ship* s = makeShip(0);
-    setClock(401);
+    setClock(rule::RELOADED_MS);
     s->fire();
-    setClock(802);
+    setClock(2 * rule::RELOADED_MS);
     s->setPosition(200, 400);
     s->fire();
     s->bullets()[0].setActive(0);

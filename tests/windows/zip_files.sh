@@ -4,6 +4,10 @@
 #               users expect, the last line too
 #   dates       every entry is dated by the last commit (SOURCE_DIR's), in UTC, to
 #               the two seconds a zip's time can tell apart
+#   entries     the entries in name order (bytes, as C sorts them), none with an
+#               extra field (where zip keeps the builder's user and access times),
+#               and each with its mode set, not the umask's: the programs and the
+#               folders rwxr-xr-x, every other file rw-r--r--
 #   sdl_source  no @NAME@ placeholder is left in a text file, and SDL-SOURCE.txt names
 #               the source package SDL.dll was built from, by the version in that
 #               source's own Debian changelog
@@ -41,6 +45,36 @@ case $case in
                 fail "$name is dated $(date -u -d "@$at"), the last commit $(date -u -d "@$commit") (a zip made before that commit? rebuild)"
         done < <(TZ=UTC zipinfo -T "$zip" | awk 'NF == 8 && $1 ~ /^[-d]/ { print $7, $8 }')
         echo "ok: all $(unzip -Z1 "$zip" | wc -l) entries dated $(date -u -d "@$commit") as the last commit"
+        ;;
+    entries)
+        # Debian's Python: its zipfile module reads the central directory, and each
+        # local header's extra field is read from the bytes.
+        /usr/bin/python3 - "$zip" <<'PY' || fail "the zip's entries are not as they must be"
+import stat, struct, sys, zipfile
+
+PROGRAM, FOLDER, FILE = 0o755, 0o755, 0o644
+path = sys.argv[1]
+data = open(path, "rb").read()
+entries = zipfile.ZipFile(path).infolist()
+names = [e.filename for e in entries]
+faults = []
+if names != sorted(names, key=lambda n: n.encode()):
+    faults.append("not in name order: " + " ".join(names))
+for e in entries:
+    local_extra = struct.unpack("<H", data[e.header_offset + 28:e.header_offset + 30])[0]
+    if e.extra or local_extra:
+        faults.append(f"{e.filename}: extra fields of {len(e.extra)} and {local_extra} bytes")
+    mode = e.external_attr >> 16
+    folder = e.filename.endswith("/")
+    wanted = FOLDER if folder else PROGRAM if e.filename.endswith((".exe", ".dll")) else FILE
+    kind = stat.S_ISDIR(mode) if folder else stat.S_ISREG(mode)
+    if not kind or stat.S_IMODE(mode) != wanted:
+        faults.append(f"{e.filename}: mode {oct(mode)}, not {oct(wanted)}")
+if faults:
+    print("\n".join(faults))
+sys.exit(1 if faults else 0)
+PY
+        echo "ok: $(unzip -Z1 "$zip" | wc -l) entries in name order, no extra field, modes 755 and 644"
         ;;
     sdl_source)
         for f in "${texts[@]}"; do
