@@ -1558,7 +1558,8 @@ function listedCases() {
 
 // The files of cases beside this one, each exporting { cases }.
 const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
-  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js', './lifecycle_test.js'];
+  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js', './lifecycle_test.js',
+  './runs_test.js'];
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);

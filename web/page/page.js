@@ -1,12 +1,16 @@
 // The page around the game: fetches the site once (the pack, unpacked and checked),
 // starts each run as a fresh instance of the game, says how a run ended and with
 // what score, offers F5's screenshots as downloads, and offers another run after
-// the end without a reload.
+// the end without a reload. Every run is recorded: its end offers to watch it again,
+// share it as a link or save it as a file; a link or a dropped run file plays the
+// run it holds, then offers to play.
 //
 // The tests' switch: when window.quarvixTestHooks is true before this script runs,
 // the page also shows the tests what they follow: window.quarvixRun is the current
-// run (its pass count, status and per-pass hook, see web/port/web_main.cpp), and the
-// body's data-screenshots counts the screenshots offered. Nothing else reads it.
+// run (its pass count, status and per-pass hook, see web/port/web_main.cpp), the
+// body's data-screenshots counts the screenshots offered, and its data-refused names
+// the error of a run that could not be watched, and window.quarvixRecorded is the
+// last run recorded ({ bytes, text }). Nothing else reads it.
 'use strict';
 (function () {
   const testHooks = window.quarvixTestHooks === true;
@@ -63,29 +67,112 @@
     if (testHooks) document.body.dataset.screenshots = String(screenshots);
   }
 
-  function startRun(site) {
+  // The end of a watched run: said as the player's own when it ended as it was
+  // played, else the game's message naming both ends.
+  function watchedText(result) {
+    if (!result) return 'The run stopped before its end.';
+    return result.same ? 'The run as it was played. ' + endText(result.seen.score, result.seen.lives) : result.mismatch;
+  }
+
+  let lastWatch = null;  // the run last watched or recorded, as a run to watch
+
+  // The end's buttons beside the first (which plays): Watch again, and Share and
+  // Save run for a run played here (also once it has been watched again).
+  function showActions(watched) {
+    if (watched) document.getElementById('again').textContent = 'Play yourself';
+    const own = lastWatch !== null && lastWatch.record !== undefined;
+    document.getElementById('watch').hidden = lastWatch === null;
+    document.getElementById('share').hidden = !own;
+    document.getElementById('save').hidden = !own;
+  }
+
+  function hideActions() {
+    for (const id of ['watch', 'share', 'save', 'share-note', 'share-link']) document.getElementById(id).hidden = true;
+  }
+
+  function startRun(site, watch) {
+    hideActions();
+    watchBar.hide();
     pageStatus.loading('Loading…');
+    let recorded = null;
+    let watched = null;
     const run = gameRun.start(site, {
       running: () => {
-        pageStatus.running();
-        document.getElementById('screen').focus();
+        if (watch) {
+          pageStatus.watching();
+          watchBar.show(run);
+        } else {
+          pageStatus.running();
+          document.getElementById('screen').focus();
+        }
         site.keep();
       },
       ended: (status, score, lives, said) => {
         pointerLock.release();
-        if (status !== 0) pageStatus.failed(said || 'The game stopped with status ' + status + '.');
-        else pageStatus.ended(endText(score, lives));
+        watchBar.hide();
+        if (status !== 0) {
+          pageStatus.failed(said || 'The game stopped with status ' + status + '.', watch ? 'Play yourself' : 'Play again');
+          return;
+        }
+        if (recorded) {
+          recorded.score = score;
+          lastWatch = { bytes: recorded.bytes, link: false, record: recorded };
+        }
+        pageStatus.ended(watch ? watchedText(watched) : endText(score, lives));
+        showActions(!!watch);
       },
-      failed: pageStatus.failed,
+      failed: (text) => {
+        watchBar.hide();
+        pageStatus.failed(text);
+      },
       screenshot: offerScreenshot,
-    });
+      recorded: (bytes, text) => {
+        recorded = { bytes, text, score: -1 };
+        if (testHooks) window.quarvixRecorded = recorded;
+      },
+      refused: (text, name) => {
+        if (testHooks) document.body.dataset.refused = name;
+        lastWatch = null;
+        pageStatus.failed(text, 'Play yourself');
+      },
+      watched: (same, seen, mismatch) => { watched = { same, seen, mismatch }; },
+    }, watch);
+    if (watch) lastWatch = watch;
     if (testHooks) window.quarvixRun = run;
   }
 
-  function playAgain() {
+  function stopWatching() {
+    gameRun.stop();
+    watchBar.hide();
+    pageStatus.ended('You stopped watching the run.');
+    showActions(true);
+  }
+
+  function start(watch) {
     gameRun.stop();
     pageStatus.loading('Loading…');
-    fetchSite().then(startRun, (e) => pageStatus.failed('The game could not load: ' + e.message, 'Load again'));
+    fetchSite().then((site) => startRun(site, watch),
+      (e) => pageStatus.failed('The game could not load: ' + e.message, 'Load again'));
+  }
+
+  function playAgain() {
+    runFiles.forget();
+    start(null);
+  }
+
+  function shareRun() {
+    const record = lastWatch && lastWatch.record;
+    if (!record) return;
+    const link = runFiles.linkOf(record.text);
+    const field = document.getElementById('share-link');
+    field.value = link;
+    field.hidden = false;
+    field.select();
+    const note = document.getElementById('share-note');
+    runFiles.share(link).then((text) => {
+      note.textContent = text;
+      note.hidden = text === '';
+    });
   }
 
   // Whether an uncaught error may be the game's: its own script threw it, or the
@@ -97,8 +184,17 @@
   }
 
   pageButtons.attach(playAgain);
+  watchBar.attach({ restart: () => start(lastWatch), playYourself: playAgain, stop: stopWatching });
+  document.getElementById('watch').addEventListener('click', () => start(lastWatch));
+  document.getElementById('share').addEventListener('click', shareRun);
+  document.getElementById('save').addEventListener('click', () => {
+    const record = lastWatch && lastWatch.record;
+    if (record) runFiles.save(record.bytes, record.score);
+  });
+  runFiles.onDrop(start);
+  runFiles.onOpened(start);
   window.addEventListener('error', (event) => {
     if (gameRun.live() && maybeTheGames(event)) gameRun.fail('The game stopped: ' + event.message);
   });
-  playAgain();
+  start(runFiles.opened());
 })();

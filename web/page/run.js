@@ -3,9 +3,15 @@
 // Starting a run ends the one still alive; a run that fails is stopped before the
 // page hears of it, so the page never says "failed" over a run that goes on. The
 // game's printed lines are kept for the page's message, not sent to the console;
-// its start, end, screenshots and failures go to the page's handlers:
+// its start, end, screenshots and failures go to the page's handlers, and so does
+// its record (web/port/web_runs.h):
 //   gameRun.start(site, { running(), ended(status, score, lives, said),
-//     failed(text), screenshot(bytes) })  -> the run (Emscripten's Module)
+//     failed(text), screenshot(bytes), recorded(bytes, text), refused(text, name),
+//     watched(same, seen, mismatch) }, watch)  -> the run (Emscripten's Module)
+// watch: null for a run the player plays (and is recorded), or the run to watch,
+// { bytes, link } (link: the bytes are a link's text rather than a run file's).
+// With window.quarvixHashFlips true (the tests'), run.flipHashes gets every flip's
+// frame hash.
 //   gameRun.stop()           ends the live run where it stands; false when none
 //   gameRun.live()           the live run, or null
 //   gameRun.fail(text)       stops the live run, then tells its failed handler
@@ -87,15 +93,27 @@ const gameRun = (() => {
       },
       onScreenshot: (bytes) => { if (!run.stopped) on.screenshot(bytes); },
       onAbort: (what) => fail(run, 'The game could not run: ' + what),
+      onRunRecorded: (bytes, text) => { if (!run.stopped) on.recorded(bytes, text); },
+      onPlaybackRefused: (text, name) => {
+        if (run.stopped) return;
+        stop();
+        on.refused(text, name);
+      },
+      onPlaybackEnded: (same, seen, mismatch) => { if (!run.stopped) on.watched(same, seen, mismatch); },
     };
   }
 
-  function start(site, on) {
+  function start(site, on, watch) {
     stop();
     const run = { module: null, on, stopped: false, endTimer: 0 };
     // The factory hands back the instance only once it has started; the hooks above
     // need it earlier, and the config object is that instance.
     run.module = hooks(run, site, on);
+    if (watch) run.module.quarvixPlayback = watch;
+    if (window.quarvixHashFlips === true) {
+      run.module.flipHashes = [];
+      run.module.onFlipHash = (hash) => run.module.flipHashes.push(hash);
+    }
     live = run;
     try {
       // Its promise fails with any failure, which the hooks have told already.

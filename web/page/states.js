@@ -6,6 +6,7 @@
 const PageState = Object.freeze({
   LOADING: 'loading',  // the site coming, or a run starting
   RUNNING: 'running',  // a run on: the game reads its keys
+  WATCHING: 'watching',  // a recorded run played back: the watching buttons in the bar
   ENDED: 'ended',      // a run over: its last frame kept, "Play again" offered
   FAILED: 'failed',    // the site or a run could not go on; the message says why
 });
@@ -70,6 +71,13 @@ const pageStatus = (() => {
     progress,
     running() {
       set(PageState.RUNNING);
+      progressDone();
+      message.textContent = '';
+      overlay.hidden = true;
+      again.hidden = true;
+    },
+    watching() {
+      set(PageState.WATCHING);
       progressDone();
       message.textContent = '';
       overlay.hidden = true;

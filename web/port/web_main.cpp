@@ -8,6 +8,9 @@
 // otherwise get about one pass a second, each of which launches an enemy by the
 // clock while the enemies fall by the pass: lives lost where the player can't see.
 //
+// Every run is recorded (web/port/web_runs.h); an instance the page hands a run plays
+// it instead, at one or two passes a slot, paused when the page asks.
+//
 // Every std::exit of the game reaches the page's Module.quit, which calls
 // quarvixExited below before the exit unwinds the pass.
 #include <emscripten.h>
@@ -21,9 +24,11 @@
 #include "play/play_public.h"
 #include "play/ship.h"
 #include "play/sprite.h"
+#include "runs/run_platform.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "web/port/web_platform.h"
+#include "web/port/web_runs.h"
 
 namespace {
 
@@ -31,9 +36,11 @@ constexpr double MAX_BEHIND_MS = 200;  // passes made up at most, in ms of their
 
 bool ended = false;
 bool hidden = false;
-long timer = 0;            // the pending pass's timer, 0 when none
-double nextPassAt = 0;     // the game's clock when the next pass is due, ms
-unsigned long passes = 0;  // passes run so far
+bool paused = false;            // a watched run, paused by the page
+double passMs = FRAME_TIME_MS;  // real ms from one pass to the next: half when watched at 2x
+long timer = 0;                 // the pending pass's timer, 0 when none
+double nextPassAt = 0;          // the game's clock when the next pass is due, ms
+unsigned long passes = 0;       // passes run so far
 
 // score and lives are the ship's at the end; score -1 when the run never reached play.
 EM_JS(void, quarvixTellRunEnded, (int status, int delayMs, int score, int lives), {
@@ -90,7 +97,9 @@ void stopPasses() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
 }
 
-void endRun(int status) {
+// exited: the game ended itself (game over, or a fatal message), rather than the
+// loop between passes.
+void endRun(int status, bool exited) {
     if (ended) {
         return;
     }
@@ -102,18 +111,28 @@ void endRun(int status) {
     // The page says how the run ended, from the play state that cleanup releases.
     const int score = ship != nullptr ? ship->score() : -1;
     const int lives = ship != nullptr ? ship->lives() : 0;
+    if (status == 0) {
+        tellRunEnded(exited ? RunEndKind::GameOver : RunEndKind::EndRequest, score, lives);
+    }
     cleanup();
     quarvixTellRunEnded(status, static_cast<int>(takeDelayedMs()), score, lives);
 }
 
 void pagePass() {
-    takeInput();
+    setPassSlot(passes);
+    if (!watchingRun()) {
+        takeInput();
+    }
+    beginRunPass();
     passWork();
+    endRunPassWork();
     offerWrittenFile();
     quarvixTellPassDone(static_cast<double>(++passes));
-    // As on the desktop, the end request is honoured between passes.
-    if (quitRequested) {
-        endRun(0);
+    // As on the desktop, the end request is honoured between passes. A watched run
+    // that has not ended with its record's last pass has gone another way: it ends
+    // there, and the page is told its end is not the record's.
+    if (quitRequested || (watchingRun() && runPlaybackDone())) {
+        endRun(0, false);
     }
 }
 
@@ -126,7 +145,7 @@ void schedule() {
 
 void onTimer(void*) {
     timer = 0;
-    if (ended || hidden) {
+    if (ended || hidden || paused) {
         return;
     }
     const double now = gameNow();
@@ -138,9 +157,9 @@ void onTimer(void*) {
     // Passes keep to their 40 ms slots, so that a late timer is made up by the next
     // wait, and passes a busy machine held back run at once, up to MAX_BEHIND_MS of
     // them; further behind, the count starts anew rather than run a long burst.
-    nextPassAt += FRAME_TIME_MS;
+    nextPassAt += passMs;
     if (now - nextPassAt > MAX_BEHIND_MS) {
-        nextPassAt = now + FRAME_TIME_MS;
+        nextPassAt = now + passMs;
     }
     pagePass();
     if (!ended) {
@@ -148,14 +167,17 @@ void onTimer(void*) {
     }
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    const bool nowHidden = event->hidden != 0;
-    if (nowHidden == hidden || ended) {
-        hidden = nowHidden;
-        return EM_FALSE;
-    }
+// Stops the passes and the game's clock while the page is hidden or the watched run
+// paused, and lets them go on when neither is.
+void holdOrGo(bool nowHidden, bool nowPaused) {
+    const bool wasHeld = hidden || paused;
     hidden = nowHidden;
-    if (hidden) {
+    paused = nowPaused;
+    const bool held = hidden || paused;
+    if (held == wasHeld || ended) {
+        return;
+    }
+    if (held) {
         stopClock();
         if (timer != 0) {
             emscripten_clear_timeout(timer);
@@ -165,13 +187,17 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
         startClock();
         schedule();
     }
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    holdOrGo(event->hidden != 0, paused);
     return EM_FALSE;
 }
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarvixExited(int status) {
-    endRun(status);
+    endRun(status, true);
 }
 
 // The page ends a run that can't go on, or that the next one replaces, where it
@@ -183,9 +209,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarvixStop() {
     }
 }
 
+// For the link-size benchmark, which plays minutes of scripted input in seconds:
+// count passes at once, each reading the page's input and recorded as a timed pass
+// is. The timers go on as before.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixPassesNow(int count) {
+    for (int i = 0; i < count && !ended; ++i) {
+        pagePass();
+    }
+}
+
+// The page's controls of a watched run: paused or not, and one or two passes a slot.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarvixWatchAt(int pause, int speed) {
+    if (!watchingRun()) {
+        return;
+    }
+    passMs = speed >= 2 ? FRAME_TIME_MS / 2.0 : FRAME_TIME_MS;
+    holdOrGo(hidden, pause != 0);
+}
+
+// The lowest enemy in flight that can still reach the ship (its top above the ship's
+// bottom), or null.
+const Sprite* lowestEnemy() {
+    const Sprite* lowest = nullptr;
+    const int shipBottom = ship->rect().y + ship->rect().h;
+    for (int i = 0; enemies != nullptr && i < POOL_SIZE; ++i) {
+        const Sprite& e = enemies[i];
+        if (e.isActive() != 0 && e.rect().y < shipBottom &&
+            (lowest == nullptr || e.rect().y > lowest->rect().y)) {
+            lowest = &e;
+        }
+    }
+    return lowest;
+}
+
 // For the page's tests, which follow the game pass by pass: 0 lives, 1 score, 2 the
 // enemies in flight, 3 the game's clock in ms, 4 the passes run, 5 and 6 the ship's
-// left and top edges in display pixels; -1 for what play has not set up.
+// left and top edges in display pixels, 7 and 8 the left and top edges of the lowest
+// enemy that can still reach the ship; -1 for what play has not set up.
 extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
     const bool playing = ship != nullptr && enemies != nullptr && gameState == Playing;
     switch (what) {
@@ -208,6 +268,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
             return playing ? ship->rect().x : -1;
         case 6:
             return playing ? ship->rect().y : -1;
+        case 7:
+        case 8: {
+            const Sprite* lowest = playing ? lowestEnemy() : nullptr;
+            return lowest == nullptr ? -1 : what == 7 ? lowest->rect().x : lowest->rect().y;
+        }
         default:
             return -1;
     }
@@ -216,9 +281,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double quarvixGameStatus(int what) {
 int main() {
     // SDL's only driver here, which it picks only when asked by name.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform = webPlatform();
+    if (!startPageRun(webPlatform())) {
+        // A run the page can't play: it has said why, and drops this instance.
+        emscripten_exit_with_live_runtime();
+        return 0;
+    }
     startGame();
-    quarvixTellPlaying(1);
+    if (!watchingRun()) {
+        quarvixTellPlaying(1);
+    }
     EmscriptenVisibilityChangeEvent visibility;
     hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
              visibility.hidden != 0;

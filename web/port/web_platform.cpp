@@ -1,9 +1,11 @@
 // The browser's answers to the platform table: the page's input (web/page/input.js) read
-// once a pass, the game's own clock, and SDL's 8-bit display shown on the canvas.
+// once a pass, the pass's slot on the game's clock, and SDL's 8-bit display shown on
+// the canvas.
 #include "web/port/web_platform.h"
 
 #include <emscripten.h>
 
+#include "shell/shell_public.h"
 #include "web/port/page_display.h"
 
 namespace {
@@ -27,6 +29,7 @@ int edgeNext = 0;
 bool f5Handed = false;  // an F5 key-down handed to the game since the last takeF5Handed()
 
 Uint32 delayed = 0;
+Uint32 slotMs = 0;       // what ticks() answers in the current pass
 double clockOffset = 0;  // ms taken off emscripten_get_now() for the game's clock
 double stoppedAt = 0;    // the game's clock when it was stopped
 bool stopped = false;
@@ -49,7 +52,7 @@ EM_JS(int, quarvixTakePageInput, (Uint8 * heldOut, int* motionOut, Uint8* edgesO
 });
 
 Uint32 webTicks() {
-    return static_cast<Uint32>(static_cast<unsigned long long>(gameNow()));
+    return slotMs;
 }
 
 void webDelay(Uint32 ms) {
@@ -109,6 +112,11 @@ void takeInput() {
     buttons = held[BUTTON_CONTROL] != 0 ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
     motion[0] += taken[0];
     motion[1] += taken[1];
+}
+
+void setPassSlot(unsigned long pass) {
+    // Unsigned arithmetic wraps at 2^32 ms as SDL's ticks do; the game takes differences.
+    slotMs = static_cast<Uint32>(pass) * FRAME_TIME_MS;
 }
 
 bool takeF5Handed() {

@@ -4,10 +4,18 @@
 
 #include "shell/platform.h"
 
-// The browser's table: the game's clock (which stands still while the page is
-// hidden), the page's input as the last takeInput() read it, a delay that only
-// records its length (a page may not block), and the flip onto the canvas.
+// The browser's table: the pass's slot time as the game's clock (below), the page's
+// input as the last takeInput() read it, a delay that only records its length (a
+// page may not block), and the flip onto the canvas.
 Platform webPlatform();
+
+// Every clock read the game makes in a pass answers that pass's slot time: pass k
+// (counted from 0) reads k * FRAME_TIME_MS. The page's timers start passes 32 to
+// 48 ms apart, and a clock that moved with them would make each run's launches
+// and reloads depend on the timers' jitter; on slots, a run is decided by its
+// controls alone, which is what a recorded run keeps. The pace is still the real
+// clock's (gameNow below), one pass every FRAME_TIME_MS.
+void setPassSlot(unsigned long pass);
 
 // Reads the page's input (web/page/input.js) once, for the pass about to run: held keys
 // and button (a press since the last read counts as held), the relative motion

@@ -1,5 +1,6 @@
 // The cost of one play pass of the busiest frame in the page, pass by pass, and the
-// allocations the passes make on the wasm heap. The page (bench.html) calls these;
+// allocations the passes make on the wasm heap. Each pass is recorded, as the page
+// records every run. The page (bench.html) calls these;
 // tests/web/bench.js reads the results beside the native benchmark's.
 #include <emscripten.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "play/play_public.h"
+#include "runs/run_platform.h"
 #include "shell/platform.h"
 #include "shell/shell_public.h"
 #include "tests/bench/bench_scene.h"
@@ -88,6 +90,7 @@ EMSCRIPTEN_KEEPALIVE int quarvixBenchSetUp() {
         showFrame(surface);
         return status;
     };
+    startRecording(platform);
     enterPlay();
     return gameState == Playing ? 1 : 0;
 }
@@ -100,7 +103,9 @@ EMSCRIPTEN_KEEPALIVE double quarvixBenchPass() {
     resetBusiestScene();
     counting = true;
     const double start = emscripten_get_now();
+    beginRunPass();
     passWork();
+    endRunPassWork();
     const double ms = emscripten_get_now() - start;
     counting = false;
     return busiestSceneHeld() ? ms : -1;
