@@ -138,17 +138,24 @@ function sleep(ms) {
 
 // ---- the browser and the page ----
 
+// The path each engine's page draws by, which a case's reads of the canvas expect
+// unless the case says otherwise (Session.display): WebGL 2, as a player's browser
+// has it, but in headless Firefox, which gives no page a WebGL 2 context here (with
+// webgl.force-enabled too), so that its cases play the 2D fallback.
+const DISPLAY_PATHS = { chromium: 'webgl2', firefox: '2d', webkit: 'webgl2' };
+
 class Session {
   constructor(site, scratch) {
     this.site = site;
     this.scratch = scratch;
     this.consoleErrors = [];
+    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
+    this.display = DISPLAY_PATHS[this.engine];
   }
 
   // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
   // firefox or webkit) on a page of the site; options go to launchChromium.
   async open(options = {}) {
-    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
     // WebDriver has no script for a new document: the server adds the switch to the
@@ -206,10 +213,13 @@ class Session {
     await this.page.waitForFunction((s) => document.body.dataset.state === s, { timeout: ms }, state);
   }
 
-  // The canvas as the player sees it, one [r, g, b] per pixel.
+  // The canvas as the player sees it, one [r, g, b] per pixel; fails when the page
+  // draws by another path than the case expects.
   async canvas() {
-    const [deflated, b64] = await this.page.evaluate(async () => {
+    const [display, deflated, b64] = await this.page.evaluate(async () => {
       const c = document.getElementById('screen');
+      const state = c.quarvixCanvas;
+      const display = !state ? null : state.gl ? 'webgl2' : state.context ? '2d' : null;
       // A copy on a 2D canvas of its own, whichever context the page draws with.
       const copy = document.createElement('canvas');
       copy.width = c.width;
@@ -228,17 +238,26 @@ class Session {
         packed = true;
       }
       // The engine's own encoder where it has one.
-      if (bytes.toBase64) return [packed, bytes.toBase64()];
+      if (bytes.toBase64) return [display, packed, bytes.toBase64()];
       let s = '';
       for (let i = 0; i < bytes.length; i += 0x8000) {
         s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       }
-      return [packed, btoa(s)];
+      return [display, packed, btoa(s)];
     });
+    this.expectDisplay(display);
     const sent = Buffer.from(b64, 'base64');
     const bytes = deflated ? zlib.inflateRawSync(sent) : sent;
     if (bytes.length !== 4 * W * H) fail('the canvas came as ' + bytes.length + ' bytes, not ' + 4 * W * H);
     return pixelsOf(bytes);
+  }
+
+  // The path the page draws by (webgl2 or 2d, null before the game opened the
+  // canvas) must be the one this case expects, this.display.
+  expectDisplay(display) {
+    if (display !== null && display !== this.display) {
+      fail('the page draws on its ' + display + ' path, not the ' + this.display + ' one this case expects');
+    }
   }
 
   async waitForCanvas(test, what, ms = 15000) {
@@ -468,11 +487,43 @@ async function failingPicture(s, lines) {
   if (!(await s.page.$eval('#message', (e) => e.offsetParent !== null))) fail('the message is hidden');
 }
 
+// The first load's goals: what is asked for until the title shows.
+const FIRST_LOAD_REQUESTS = 4;
+const FIRST_LOAD_BYTES = 135000;
+
+// The watch for the title's first frame, run in the page before its scripts: at each
+// animation frame, the canvas's middle pixel copied onto a canvas of the watch's own
+// (a context on the game's canvas would decide which path the page draws by), until
+// it is no longer black. It never throws: an error here would be the page's.
+function watchForTitle() {
+  let copy = null;
+  const watch = () => {
+    try {
+      const c = document.getElementById('screen');
+      if (c && document.body.dataset.state === 'running') {
+        if (!copy) copy = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+        copy.clearRect(0, 0, 1, 1);
+        copy.drawImage(c, 320, 240, 1, 1, 0, 0, 1, 1);
+        const p = copy.getImageData(0, 0, 1, 1).data;
+        if (p[0] || p[1] || p[2]) {
+          window.titleShownAt = performance.timeOrigin + performance.now();
+          return;
+        }
+      }
+    } catch (e) {
+      window.titleWatchError = String(e);
+      return;
+    }
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+}
+
 // Loads the site from a fresh profile over an emulated network (one of puppeteer's
 // PredefinedNetworkConditions) from Python's plain server. What was asked for until
-// the title showed must be at most 6 requests and 150 KB, and the title must show
-// within titleMs; the service worker's copy of the site afterwards takes the pack
-// from the page and fetches only the rest.
+// the title showed must be at most FIRST_LOAD_REQUESTS requests and FIRST_LOAD_BYTES
+// bytes, and the title must show within titleMs; the service worker, registered
+// only after that, takes the pack from the page and fetches only the rest.
 async function firstLoad(s, network, titleMs) {
   const server = await plainServer(s.site);
   const context = await s.browser.createBrowserContext();
@@ -481,25 +532,13 @@ async function firstLoad(s, network, titleMs) {
     page.on('pageerror', (e) => s.consoleErrors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
     await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
-    // The title's first frame, seen by the page itself: the canvas no longer blank.
-    await page.evaluateOnNewDocument(() => {
-      const watch = () => {
-        const c = document.getElementById('screen');
-        if (c && document.body.dataset.state === 'running') {
-          const p = c.getContext('2d').getImageData(320, 240, 1, 1).data;
-          if (p[0] || p[1] || p[2]) {
-            window.titleShownAt = performance.timeOrigin + performance.now();
-            return;
-          }
-        }
-        requestAnimationFrame(watch);
-      };
-      requestAnimationFrame(watch);
-    });
+    await page.evaluateOnNewDocument(watchForTitle);
     const started = Date.now();
     page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 0 }).catch(() => {});
-    await page.waitForFunction(() => window.titleShownAt, { timeout: 4 * titleMs, polling: 100 });
-    const shownAt = await page.evaluate(() => window.titleShownAt);
+    await page.waitForFunction(() => window.titleShownAt || window.titleWatchError,
+      { timeout: 4 * titleMs, polling: 100 });
+    const [shownAt, watchError] = await page.evaluate(() => [window.titleShownAt, window.titleWatchError]);
+    if (watchError) fail('the watch for the title failed: ' + watchError);
     const ms = shownAt - started;
     const before = server.requests(shownAt);
     const bytes = before.reduce((n, r) => n + r.bytes, 0);
@@ -517,8 +556,11 @@ async function firstLoad(s, network, titleMs) {
       ' requests, ' + bytes + ' bytes (' + before.map((r) => r.path).join(' ') + '); with the service ' +
       'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
     if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
-    if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
-    if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
+    if (before.length > FIRST_LOAD_REQUESTS) {
+      fail('the first load made ' + before.length + ' requests, over ' + FIRST_LOAD_REQUESTS);
+    }
+    if (bytes > FIRST_LOAD_BYTES) fail('the first load took ' + bytes + ' bytes, over ' + FIRST_LOAD_BYTES);
+    if (before.some((r) => r.path === '/sw.js')) fail('the service worker was part of the first load');
     const packs = all.filter((r) => /^\/quarvix\.pack/.test(r.path)).length;
     if (packs !== 1) fail('the pack was downloaded ' + packs + ' times in the first visit');
     await s.expectNoConsoleErrors();

@@ -61,13 +61,25 @@
     if (testHooks) document.body.dataset.screenshots = String(screenshots);
   }
 
+  // Calls then() at the animation frame after the one that showed the run's first
+  // drawn frame, unless the run has stopped by then: what comes after it (the
+  // service worker and its copy of the site) is never part of the wait for the title.
+  function afterFirstFrame(run, then) {
+    const look = () => {
+      if (pageStatus.now() !== PageState.RUNNING) return;
+      if (run.quarvixDraws > 0) requestAnimationFrame(then);
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }
+
   function startRun(site) {
     pageStatus.loading('Loading…');
     const run = gameRun.start(site, {
       running: () => {
         pageStatus.running();
         document.getElementById('screen').focus();
-        site.keep();
+        afterFirstFrame(run, site.keep);
       },
       ended: (status, score, lives, said) => {
         pointerLock.release();
