@@ -1,8 +1,9 @@
 // The real page of the browser build in Debian's headless Chromium, driven through
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
-// CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
-// below or in one of CASE_FILES, which take their helpers from here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// CASE is one of the cases listed in page_cases.txt, each with its code in `ownCases`
+// below or in the file beside it that the list names, which takes its helpers from
+// here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
 // of the site when the case changes pictures, the browser's profile, downloads).
 // Every wait has a bound. Exit status 0 on success.
 'use strict';
@@ -857,7 +858,9 @@ function lateTimers() {
   };
 }
 
-const cases = {
+// This file's own cases; `cases` gathers every file's (gatherCases).
+const cases = {};
+const ownCases = {
   async title_and_start(s) {
     await s.startPlay();
     await s.expectNoConsoleErrors();
@@ -1498,31 +1501,47 @@ const cases = {
   },
 };
 
-// The cases as page_cases.txt lists them: name -> { timeout } in seconds.
+// The cases as page_cases.txt lists them: name -> { timeout } in seconds and the
+// file that holds the case's code.
 function listedCases() {
   const listed = {};
   for (const line of fs.readFileSync(path.join(__dirname, 'page_cases.txt'), 'utf8').split('\n')) {
     if (!/^[a-z]/.test(line)) continue;
     const [name, ...settings] = line.trim().split(/\s+/);
-    const timeout = settings.map((f) => /^timeout=(\d+)$/.exec(f)).find((m) => m);
-    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120 };
+    const setting = (re) => settings.map((f) => re.exec(f)).find((m) => m);
+    const timeout = setting(/^timeout=(\d+)$/);
+    const file = setting(/^file=(\S+)$/);
+    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120, file: file ? file[1] : 'page_test.js' };
   }
   return listed;
 }
 
-// The files of cases beside this one, each exporting { cases }.
-const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
-  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js'];
+// Every case's code, gathered from the files page_cases.txt names (each beside this
+// one, exporting { cases }, and this file's own); a list of what disagrees with it:
+// a case listed in a file that doesn't hold it, and a case whose code is not listed.
+function gatherCases(listed) {
+  const disagree = [];
+  const files = new Set(Object.values(listed).map((c) => c.file));
+  for (const file of files) {
+    const own = file === 'page_test.js' ? ownCases : require('./' + file).cases;
+    for (const name of Object.keys(own)) {
+      if (!listed[name]) disagree.push(name + ' (in ' + file + ') is not listed');
+      else if (listed[name].file !== file) disagree.push(name + ' is listed in ' + listed[name].file + ', not ' + file);
+      else cases[name] = own[name];
+    }
+  }
+  for (const [name, { file }] of Object.entries(listed)) {
+    if (!cases[name] && !disagree.some((d) => d.startsWith(name + ' '))) disagree.push(name + ' is not in ' + file);
+  }
+  return disagree;
+}
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
-  for (const file of CASE_FILES) Object.assign(cases, require(file).cases);
   const listed = listedCases();
-  const unlisted = Object.keys(cases).filter((c) => !listed[c]);
-  const missing = Object.keys(listed).filter((c) => !cases[c]);
-  if (unlisted.length || missing.length) {
-    console.error('page_cases.txt and page_test.js disagree: not listed: ' + (unlisted.join(' ') || '-') +
-      '; listed without code: ' + (missing.join(' ') || '-'));
+  const disagree = gatherCases(listed);
+  if (disagree.length) {
+    console.error('page_cases.txt and the cases\' code disagree: ' + disagree.join('; '));
     process.exit(2);
   }
   if (!cases[name] || !site || !scratch) {
