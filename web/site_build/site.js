@@ -161,7 +161,7 @@ function minifyStyle(css) {
 // The page's Content-Security-Policy: scripts only from the site itself, the ones
 // written into the page by their hashes, the engine's script as the Blob URL that
 // the page makes of it from the pack (as a file of its own it would come
-// uncompressed from a plain server: 83 KB, not the 23 KB it takes in the pack), and
+// uncompressed from a plain server: 53 KB, not the 17 KB it takes in the pack), and
 // WebAssembly; no eval, and no inline code but the listed.
 function contentSecurityPolicy(scriptHashes, styleHashes) {
   const quoted = (hashes) => hashes.map((h) => "'sha256-" + h + "'").join(' ');
