@@ -346,25 +346,28 @@ class Session {
     // machine as on a busy one), so a new version gets two.
     const until = Date.now() + (older ? 120000 : 30000);
     while (Date.now() < until) {
-      last = await this.page.evaluate(async () => {
+      // Only the one cache left is opened, once the worker is done: caches.open makes
+      // the cache it is asked for, so opening every name that caches.keys() gave
+      // would make again one that the worker deleted in between (an old version's,
+      // the handover), and an empty cache nobody deletes would then stand beside the
+      // new version for good.
+      last = await this.page.evaluate(async (olderName) => {
         const registration = await navigator.serviceWorker.getRegistration();
         const names = (await caches.keys()).filter((n) => n.startsWith('quarvix-'));
-        const kept = {};
-        for (const name of names) {
-          kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
-        }
-        return { active: !!(registration && registration.active && registration.active.state === 'activated'),
-          waiting: !!(registration && (registration.installing || registration.waiting)), kept };
-      });
-      const names = Object.keys(last.kept);
-      if (last.active && !last.waiting && names.length === 1 && names[0] !== older) {
-        const urls = last.kept[names[0]];
+        const active = !!(registration && registration.active && registration.active.state === 'activated');
+        const waiting = !!(registration && (registration.installing || registration.waiting));
+        const done = active && !waiting && names.length === 1 && names[0] !== olderName;
+        const urls = done ? (await (await caches.open(names[0])).keys()).map((r) => r.url) : null;
+        return { active, waiting, names, urls };
+      }, older);
+      if (last.urls) {
+        const urls = last.urls;
         const own = urls.every((u) => u.startsWith(this.url));
         const paths = urls.map((u) => new URL(u).pathname.slice(1)).sort();
         if (!own || JSON.stringify(paths) !== JSON.stringify(files)) {
           fail('the service worker keeps ' + JSON.stringify(urls) + ', not the site\'s ' + JSON.stringify(files));
         }
-        return names[0];
+        return last.names[0];
       }
       await sleep(200);
     }
