@@ -39,18 +39,20 @@ function expectHud(s, f, what) {
   }
 }
 
-// Takes the context away (keeping the extension, which restores it) and waits until
-// the page's canvas has it lost.
+// Takes the page's own context away (keeping the extension, which restores it) and
+// waits until the page's canvas has it lost. The context is the one the page's
+// display keeps on the canvas: a getContext of the test's would take one where the
+// page has none.
 async function loseContext(s) {
   const had = await s.page.evaluate(() => {
-    const gl = document.getElementById('screen').getContext('webgl2');
+    const gl = document.getElementById('screen').quarvixCanvas.gl;
     window.loseContextExtension = gl && gl.getExtension('WEBGL_lose_context');
     if (!window.loseContextExtension) return false;
     window.loseContextExtension.loseContext();
     return true;
   });
   if (!had) t.fail('the canvas has no WebGL 2 context to lose');
-  await s.page.waitForFunction(() => document.getElementById('screen').getContext('webgl2').isContextLost(),
+  await s.page.waitForFunction(() => document.getElementById('screen').quarvixCanvas.gl.isContextLost(),
     { timeout: 5000 });
 }
 
@@ -136,9 +138,12 @@ const cases = {
     await loseContext(s);
     const lostAt = Date.now();
     await s.page.waitForFunction(() => {
-      const c = document.getElementById('screen');
-      return c.getContext('2d') !== null && quarvixRun.quarvixCanvas.context;
+      const state = document.getElementById('screen').quarvixCanvas;
+      return state.canvas === document.getElementById('screen') && state.context;
     }, { timeout: LOST_CONTEXT_MS + 5000, polling: 100 });
+    // From here on the page draws by its 2D fallback, and the reads of the canvas
+    // expect it.
+    s.display = '2d';
     const flat = await frameAndStatus(s);
     console.log('on a 2D canvas ' + (Date.now() - lostAt) + ' ms after the loss');
     if (!t.isPlayFrame(flat.pixels)) t.fail('the 2D canvas shows no play frame');

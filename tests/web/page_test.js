@@ -1,8 +1,9 @@
 // The real page of the browser build in Debian's headless Chromium, driven through
 // the DevTools protocol with puppeteer-core. One case a run:
 //   node page_test.js CASE SITE SCRATCH
-// CASE is one of the cases listed in page_cases.txt, each with its code in `cases`
-// below or in one of CASE_FILES, which take their helpers from here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
+// CASE is one of the cases listed in page_cases.txt, each with its code in `ownCases`
+// below or in the file beside it that the list names, which takes its helpers from
+// here; SITE is what web/build made; SCRATCH a directory of the case's own (a copy
 // of the site when the case changes pictures, the browser's profile, downloads).
 // Every wait has a bound. Exit status 0 on success.
 'use strict';
@@ -138,17 +139,24 @@ function sleep(ms) {
 
 // ---- the browser and the page ----
 
+// The path each engine's page draws by, which a case's reads of the canvas expect
+// unless the case says otherwise (Session.display): WebGL 2, as a player's browser
+// has it, but in headless Firefox, which gives no page a WebGL 2 context here (with
+// webgl.force-enabled too), so that its cases play the 2D fallback.
+const DISPLAY_PATHS = { chromium: 'webgl2', firefox: '2d', webkit: 'webgl2' };
+
 class Session {
   constructor(site, scratch) {
     this.site = site;
     this.scratch = scratch;
     this.consoleErrors = [];
+    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
+    this.display = DISPLAY_PATHS[this.engine];
   }
 
   // The browser of this run's engine (QUARVIX_ENGINE: chromium, the default,
   // firefox or webkit) on a page of the site; options go to launchChromium.
   async open(options = {}) {
-    this.engine = process.env.QUARVIX_ENGINE || 'chromium';
     this.downloads = path.join(this.scratch, 'downloads');
     fs.mkdirSync(this.downloads, { recursive: true });
     // WebDriver has no script for a new document: the server adds the switch to the
@@ -206,10 +214,13 @@ class Session {
     await this.page.waitForFunction((s) => document.body.dataset.state === s, { timeout: ms }, state);
   }
 
-  // The canvas as the player sees it, one [r, g, b] per pixel.
+  // The canvas as the player sees it, one [r, g, b] per pixel; fails when the page
+  // draws by another path than the case expects.
   async canvas() {
-    const [deflated, b64] = await this.page.evaluate(async () => {
+    const [display, deflated, b64] = await this.page.evaluate(async () => {
       const c = document.getElementById('screen');
+      const state = c.quarvixCanvas;
+      const display = !state ? null : state.gl ? 'webgl2' : state.context ? '2d' : null;
       // A copy on a 2D canvas of its own, whichever context the page draws with.
       const copy = document.createElement('canvas');
       copy.width = c.width;
@@ -228,17 +239,26 @@ class Session {
         packed = true;
       }
       // The engine's own encoder where it has one.
-      if (bytes.toBase64) return [packed, bytes.toBase64()];
+      if (bytes.toBase64) return [display, packed, bytes.toBase64()];
       let s = '';
       for (let i = 0; i < bytes.length; i += 0x8000) {
         s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       }
-      return [packed, btoa(s)];
+      return [display, packed, btoa(s)];
     });
+    this.expectDisplay(display);
     const sent = Buffer.from(b64, 'base64');
     const bytes = deflated ? zlib.inflateRawSync(sent) : sent;
     if (bytes.length !== 4 * W * H) fail('the canvas came as ' + bytes.length + ' bytes, not ' + 4 * W * H);
     return pixelsOf(bytes);
+  }
+
+  // The path the page draws by (webgl2 or 2d, null before the game opened the
+  // canvas) must be the one this case expects, this.display.
+  expectDisplay(display) {
+    if (display !== null && display !== this.display) {
+      fail('the page draws on its ' + display + ' path, not the ' + this.display + ' one this case expects');
+    }
   }
 
   async waitForCanvas(test, what, ms = 15000) {
@@ -326,25 +346,28 @@ class Session {
     // machine as on a busy one), so a new version gets two.
     const until = Date.now() + (older ? 120000 : 30000);
     while (Date.now() < until) {
-      last = await this.page.evaluate(async () => {
+      // Only the one cache left is opened, once the worker is done: caches.open makes
+      // the cache it is asked for, so opening every name that caches.keys() gave
+      // would make again one that the worker deleted in between (an old version's,
+      // the handover), and an empty cache nobody deletes would then stand beside the
+      // new version for good.
+      last = await this.page.evaluate(async (olderName) => {
         const registration = await navigator.serviceWorker.getRegistration();
         const names = (await caches.keys()).filter((n) => n.startsWith('quarvix-'));
-        const kept = {};
-        for (const name of names) {
-          kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
-        }
-        return { active: !!(registration && registration.active && registration.active.state === 'activated'),
-          waiting: !!(registration && (registration.installing || registration.waiting)), kept };
-      });
-      const names = Object.keys(last.kept);
-      if (last.active && !last.waiting && names.length === 1 && names[0] !== older) {
-        const urls = last.kept[names[0]];
+        const active = !!(registration && registration.active && registration.active.state === 'activated');
+        const waiting = !!(registration && (registration.installing || registration.waiting));
+        const done = active && !waiting && names.length === 1 && names[0] !== olderName;
+        const urls = done ? (await (await caches.open(names[0])).keys()).map((r) => r.url) : null;
+        return { active, waiting, names, urls };
+      }, older);
+      if (last.urls) {
+        const urls = last.urls;
         const own = urls.every((u) => u.startsWith(this.url));
         const paths = urls.map((u) => new URL(u).pathname.slice(1)).sort();
         if (!own || JSON.stringify(paths) !== JSON.stringify(files)) {
           fail('the service worker keeps ' + JSON.stringify(urls) + ', not the site\'s ' + JSON.stringify(files));
         }
-        return names[0];
+        return last.names[0];
       }
       await sleep(200);
     }
@@ -493,11 +516,43 @@ function expectAnnouncements(announced, what) {
   }
 }
 
+// The first load's goals: what is asked for until the title shows.
+const FIRST_LOAD_REQUESTS = 4;
+const FIRST_LOAD_BYTES = 135000;
+
+// The watch for the title's first frame, run in the page before its scripts: at each
+// animation frame, the canvas's middle pixel copied onto a canvas of the watch's own
+// (a context on the game's canvas would decide which path the page draws by), until
+// it is no longer black. It never throws: an error here would be the page's.
+function watchForTitle() {
+  let copy = null;
+  const watch = () => {
+    try {
+      const c = document.getElementById('screen');
+      if (c && document.body.dataset.state === 'running') {
+        if (!copy) copy = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+        copy.clearRect(0, 0, 1, 1);
+        copy.drawImage(c, 320, 240, 1, 1, 0, 0, 1, 1);
+        const p = copy.getImageData(0, 0, 1, 1).data;
+        if (p[0] || p[1] || p[2]) {
+          window.titleShownAt = performance.timeOrigin + performance.now();
+          return;
+        }
+      }
+    } catch (e) {
+      window.titleWatchError = String(e);
+      return;
+    }
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+}
+
 // Loads the site from a fresh profile over an emulated network (one of puppeteer's
 // PredefinedNetworkConditions) from Python's plain server. What was asked for until
-// the title showed must be at most 6 requests and 150 KB, and the title must show
-// within titleMs; the service worker's copy of the site afterwards takes the pack
-// from the page and fetches only the rest.
+// the title showed must be at most FIRST_LOAD_REQUESTS requests and FIRST_LOAD_BYTES
+// bytes, and the title must show within titleMs; the service worker, registered
+// only after that, takes the pack from the page and fetches only the rest.
 async function firstLoad(s, network, titleMs) {
   const server = await plainServer(s.site);
   const context = await s.browser.createBrowserContext();
@@ -507,31 +562,13 @@ async function firstLoad(s, network, titleMs) {
     page.on('console', (m) => { if (m.type() === 'error') s.consoleErrors.push(m.text()); });
     await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
     await page.evaluateOnNewDocument(noteAnnouncements);
-    // The title's first frame, seen by the page itself: the canvas no longer blank.
-    await page.evaluateOnNewDocument(() => {
-      const watch = () => {
-        const c = document.getElementById('screen');
-        if (c && document.body.dataset.state === 'running') {
-          // Read through a copy: a 2D context asked of the game's canvas would be none
-          // once the game has WebGL on it, or else keep the game from WebGL.
-          const probe = document.createElement('canvas');
-          probe.width = probe.height = 1;
-          const copy = probe.getContext('2d');
-          copy.drawImage(c, 320, 240, 1, 1, 0, 0, 1, 1);
-          const p = copy.getImageData(0, 0, 1, 1).data;
-          if (p[0] || p[1] || p[2]) {
-            window.titleShownAt = performance.timeOrigin + performance.now();
-            return;
-          }
-        }
-        requestAnimationFrame(watch);
-      };
-      requestAnimationFrame(watch);
-    });
+    await page.evaluateOnNewDocument(watchForTitle);
     const started = Date.now();
     page.goto(server.url, { waitUntil: 'domcontentloaded', timeout: 0 }).catch(() => {});
-    await page.waitForFunction(() => window.titleShownAt, { timeout: 4 * titleMs, polling: 100 });
-    const shownAt = await page.evaluate(() => window.titleShownAt);
+    await page.waitForFunction(() => window.titleShownAt || window.titleWatchError,
+      { timeout: 4 * titleMs, polling: 100 });
+    const [shownAt, watchError] = await page.evaluate(() => [window.titleShownAt, window.titleWatchError]);
+    if (watchError) fail('the watch for the title failed: ' + watchError);
     const ms = shownAt - started;
     const before = server.requests(shownAt);
     const bytes = before.reduce((n, r) => n + r.bytes, 0);
@@ -550,8 +587,11 @@ async function firstLoad(s, network, titleMs) {
       'worker\'s copy ' + all.length + ' requests, ' + allBytes + ' bytes (' + all.map((r) => r.path).join(' ') + ')');
     expectAnnouncements(await page.evaluate(() => window.announced), network);
     if (ms > titleMs) fail('on ' + network + ' the title took ' + Math.round(ms) + ' ms, over ' + titleMs);
-    if (before.length > 6) fail('the first load made ' + before.length + ' requests, over 6');
-    if (bytes > 150000) fail('the first load took ' + bytes + ' bytes, over 150 KB');
+    if (before.length > FIRST_LOAD_REQUESTS) {
+      fail('the first load made ' + before.length + ' requests, over ' + FIRST_LOAD_REQUESTS);
+    }
+    if (bytes > FIRST_LOAD_BYTES) fail('the first load took ' + bytes + ' bytes, over ' + FIRST_LOAD_BYTES);
+    if (before.some((r) => r.path === '/sw.js')) fail('the service worker was part of the first load');
     const packs = all.filter((r) => /^\/quarvix\.pack/.test(r.path)).length;
     if (packs !== 1) fail('the pack was downloaded ' + packs + ' times in the first visit');
     await s.expectNoConsoleErrors();
@@ -881,7 +921,9 @@ function lateTimers() {
   };
 }
 
-const cases = {
+// This file's own cases; `cases` gathers every file's (gatherCases).
+const cases = {};
+const ownCases = {
   async title_and_start(s) {
     await s.startPlay();
     await s.expectNoConsoleErrors();
@@ -1544,32 +1586,47 @@ const cases = {
   },
 };
 
-// The cases as page_cases.txt lists them: name -> { timeout } in seconds.
+// The cases as page_cases.txt lists them: name -> { timeout } in seconds and the
+// file that holds the case's code.
 function listedCases() {
   const listed = {};
   for (const line of fs.readFileSync(path.join(__dirname, 'page_cases.txt'), 'utf8').split('\n')) {
     if (!/^[a-z]/.test(line)) continue;
     const [name, ...settings] = line.trim().split(/\s+/);
-    const timeout = settings.map((f) => /^timeout=(\d+)$/.exec(f)).find((m) => m);
-    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120 };
+    const setting = (re) => settings.map((f) => re.exec(f)).find((m) => m);
+    const timeout = setting(/^timeout=(\d+)$/);
+    const file = setting(/^file=(\S+)$/);
+    listed[name] = { timeout: timeout ? Number(timeout[1]) : 120, file: file ? file[1] : 'page_test.js' };
   }
   return listed;
 }
 
-// The files of cases beside this one, each exporting { cases }.
-const CASE_FILES = ['./keyboard_test.js', './policy_test.js', './pack_test.js', './touch_test.js',
-  './pointer_test.js', './context_loss_test.js', './offline_test.js', './soak_test.js', './lifecycle_test.js',
-  './runs_test.js'];
+// Every case's code, gathered from the files page_cases.txt names (each beside this
+// one, exporting { cases }, and this file's own); a list of what disagrees with it:
+// a case listed in a file that doesn't hold it, and a case whose code is not listed.
+function gatherCases(listed) {
+  const disagree = [];
+  const files = new Set(Object.values(listed).map((c) => c.file));
+  for (const file of files) {
+    const own = file === 'page_test.js' ? ownCases : require('./' + file).cases;
+    for (const name of Object.keys(own)) {
+      if (!listed[name]) disagree.push(name + ' (in ' + file + ') is not listed');
+      else if (listed[name].file !== file) disagree.push(name + ' is listed in ' + listed[name].file + ', not ' + file);
+      else cases[name] = own[name];
+    }
+  }
+  for (const [name, { file }] of Object.entries(listed)) {
+    if (!cases[name] && !disagree.some((d) => d.startsWith(name + ' '))) disagree.push(name + ' is not in ' + file);
+  }
+  return disagree;
+}
 
 async function main() {
   const [name, site, scratch] = process.argv.slice(2);
-  for (const file of CASE_FILES) Object.assign(cases, require(file).cases);
   const listed = listedCases();
-  const unlisted = Object.keys(cases).filter((c) => !listed[c]);
-  const missing = Object.keys(listed).filter((c) => !cases[c]);
-  if (unlisted.length || missing.length) {
-    console.error('page_cases.txt and page_test.js disagree: not listed: ' + (unlisted.join(' ') || '-') +
-      '; listed without code: ' + (missing.join(' ') || '-'));
+  const disagree = gatherCases(listed);
+  if (disagree.length) {
+    console.error('page_cases.txt and the cases\' code disagree: ' + disagree.join('; '));
     process.exit(2);
   }
   if (!cases[name] || !site || !scratch) {

@@ -22,9 +22,11 @@ QUARVIX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl1.2-compat xvfb xauth
     groff-base git build-essential debhelper lintian)
 
 # The browser version (./start web): Emscripten, and for SDL 1.2 from Debian's source
-# package, dpkg-source (dpkg-dev) and make; node and npm are Debian's, unless another
-# node is on PATH (nodesource's brings its own npm and conflicts with Debian's npm).
-QUARVIX_WEB_PACKAGES=(emscripten python3 dpkg-dev make)
+# package, dpkg-source (dpkg-dev) and make; zopfli, which packs the site's gzip
+# smaller than zlib can, and terser (node-terser), which shortens its scripts; node
+# and npm are Debian's, unless another node is on PATH (nodesource's brings its own
+# npm and conflicts with Debian's npm).
+QUARVIX_WEB_PACKAGES=(emscripten python3 dpkg-dev make zopfli node-terser)
 command -v node >/dev/null || QUARVIX_WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null || QUARVIX_WEB_PACKAGES+=(npm)
 # ... and the browsers its page tests drive (./check).

@@ -90,6 +90,19 @@
     for (const id of ['watch', 'share', 'save', 'share-note', 'share-link']) document.getElementById(id).hidden = true;
   }
 
+  // Calls then() at the animation frame after the one that showed the run's first
+  // drawn frame, unless the run is over or another has begun by then: what comes
+  // after it (the service worker and its copy of the site) is never part of the wait
+  // for the title.
+  function afterFirstFrame(run, then) {
+    const look = () => {
+      if (gameRun.live() !== run) return;
+      if (run.quarvixDraws > 0) requestAnimationFrame(then);
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }
+
   function startRun(site, watch) {
     hideActions();
     watchBar.hide();
@@ -105,7 +118,7 @@
           pageStatus.running();
           document.getElementById('screen').focus();
         }
-        site.keep();
+        afterFirstFrame(run, site.keep);
       },
       ended: (status, score, lives, said) => {
         pointerLock.release();

@@ -74,9 +74,25 @@ function readTar(tar) {
   return entries;
 }
 
-// The pack: the same bytes for the same entries (no time stamps anywhere).
+// Runs `program args... FILE` on bytes written to a scratch file, and returns its
+// standard output.
+function throughFile(bytes, name, program, args) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarvix-site-'));
+  try {
+    const file = path.join(scratch, name);
+    fs.writeFileSync(file, bytes);
+    return execFileSync(program, [...args, file], { maxBuffer: 1 << 26,
+      env: { ...process.env, NODE_PATH: [process.env.NODE_PATH, '/usr/share/nodejs'].filter(Boolean).join(':') } });
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// The pack: the same bytes for the same entries (no time stamps anywhere). Zopfli
+// writes plain gzip, a tenth smaller than zlib's best, with no name or time in its
+// header.
 function writePack(entries) {
-  return zlib.gzipSync(writeTar(entries), { level: 9 });
+  return throughFile(writeTar(entries), 'quarvix.tar', 'zopfli', ['-c']);
 }
 
 function readPack(bytes) {
@@ -130,20 +146,10 @@ function sha256(bytes) {
   return crypto.createHash('sha256').update(bytes).digest('hex');
 }
 
-// A script without its comments and spaces, by the whitespace pass of Emscripten's
-// own JavaScript optimiser (the one its builds run on their output).
+// A script without its comments and spaces and with short local names
+// (web/site_build/minify.js).
 function minifyScript(name, js) {
-  const emcc = fs.realpathSync(execFileSync('sh', ['-c', 'command -v emcc'], { encoding: 'utf8' }).trim());
-  const optimiser = path.join(path.dirname(emcc), 'tools', 'acorn-optimizer.js');
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarvix-site-'));
-  try {
-    const file = path.join(scratch, path.basename(name));
-    fs.writeFileSync(file, js);
-    return execFileSync(process.execPath, [optimiser, file, 'minifyWhitespace'], { encoding: 'utf8',
-      maxBuffer: 1 << 26, env: { ...process.env, NODE_PATH: [process.env.NODE_PATH, '/usr/share/nodejs'].filter(Boolean).join(':') } });
-  } finally {
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
+  return throughFile(js, path.basename(name), process.execPath, [path.join(__dirname, 'minify.js')]).toString('utf8');
 }
 
 // A style sheet without its comments and the spaces around its punctuation.
@@ -155,7 +161,7 @@ function minifyStyle(css) {
 // The page's Content-Security-Policy: scripts only from the site itself, the ones
 // written into the page by their hashes, the engine's script as the Blob URL that
 // the page makes of it from the pack (as a file of its own it would come
-// uncompressed from a plain server: 83 KB, not the 23 KB it takes in the pack), and
+// uncompressed from a plain server: 53 KB, not the 17 KB it takes in the pack), and
 // WebAssembly; no eval, and no inline code but the listed.
 function contentSecurityPolicy(scriptHashes, styleHashes) {
   const quoted = (hashes) => hashes.map((h) => "'sha256-" + h + "'").join(' ');
@@ -280,8 +286,10 @@ if (require.main === module) {
     .map((f) => [f, fs.readFileSync(path.join(imagesDir, f))]);
   const icons = {};
   for (const size of ICON_SIZES) icons[size] = fs.readFileSync(path.join(iconDir, 'icon-' + size + '.png'));
+  // The engine's script shortened once here; a site made again from this one's pack
+  // (the page tests' changed sites) takes it as it is.
   const { version } = makeSite({ webDir: path.join(__dirname, '..'), out,
-    engine: { js: fs.readFileSync(path.join(engineDir, 'quarvix.js')),
+    engine: { js: Buffer.from(minifyScript('quarvix.js', fs.readFileSync(path.join(engineDir, 'quarvix.js')))),
       wasm: fs.readFileSync(path.join(engineDir, 'quarvix.wasm')) },
     images, icons,
     sdl: { package: sdlPackage, copying: fs.readFileSync(path.join(sdlSource, 'COPYING')),
