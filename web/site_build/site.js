@@ -193,14 +193,24 @@ function inlinePage(pageDir, packUrl, tarHash, sdlPackage) {
     styleHashes.push(base64Sha256(small));
     return '<style>' + small + '</style>';
   });
-  html = html.replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
+  // The page's own scripts, in their order, become one, packed into the one script
+  // written into the page (unpack_scripts.js).
+  const scripts = [];
+  html = html.replace(/<script src="([^"]+)"><\/script>\n?/g, (tag, src) => {
     const js = local(src);
     if (js === null) return tag;
-    if (/<\/script|<!--/i.test(js)) throw new Error(src + ' holds "</script" or "<!--", which end an inline script');
-    const small = minifyScript(src, js);
-    scriptHashes.push(base64Sha256(small));
-    return '<script>' + small + '</script>';
+    scripts.push(js.endsWith('\n') ? js : js + '\n');
+    return scripts.length === 1 ? '@PAGE_SCRIPT@\n' : '';
   });
+  if (scripts.length > 0) {
+    const packed = throughFile(Buffer.from(minifyScript('page.js', scripts.join(';\n')), 'utf8'), 'page.js',
+      'zopfli', ['-c']).toString('base64');
+    const unpack = fs.readFileSync(path.join(__dirname, 'unpack_scripts.js'), 'utf8');
+    const small = minifyScript('unpack_scripts.js', unpack).replace('@PAGE_SCRIPTS@', packed);
+    if (/<\/script|<!--/i.test(small)) throw new Error('the page\'s scripts hold "</script" or "<!--"');
+    scriptHashes.push(base64Sha256(small));
+    html = html.replace('@PAGE_SCRIPT@', () => '<script>' + small + '</script>');
+  }
   if (!html.includes('</head>')) throw new Error('index.html has no </head>');
   if (/<script>|<style>|\sstyle=|\son[a-z]+=/i.test(html.replace(/<(script|style)>[\s\S]*?<\/\1>/g, ''))) {
     throw new Error('index.html holds inline code that its policy would refuse');
