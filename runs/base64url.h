@@ -1,4 +1,4 @@
-// base64url without padding (RFC 4648, section 5): the alphabet a link's fragment
+// base64url without padding (the URL-safe alphabet of RFC 4648): the alphabet a link's fragment
 // carries through chat programs and address bars unchanged.
 #ifndef QUARVIX_RUNS_BASE64URL_H
 #define QUARVIX_RUNS_BASE64URL_H
