@@ -38,9 +38,12 @@ xvfbPid=$XVFB_PID
 (cd "$scratch" && exec wine game/quarvix-runs.exe play run.qrun --no-pace --flips flips.txt \
     >out.txt 2>&1 </dev/null) &
 gamePid=$!
-window() { timeout 5 xdotool search --name '^Quarvix - watching a run$' | head -n 1 | grep .; }
-waitSeconds=60 waitFor "the viewer's window" window
-eval "$(timeout 5 xdotool getwindowgeometry --shell "$(window)")"
+# Keeps the window's id: a second search could come after the unpaced run's end.
+findWindow() { id=$(timeout 5 xdotool search --name '^Quarvix - watching a run$' | head -n 1 | grep .); }
+waitSeconds=60 waitFor "the viewer's window" findWindow
+geometry=$(timeout 5 xdotool getwindowgeometry --shell "$id") ||
+    fail "the viewer's window went away before its size was read"
+eval "$geometry"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] ||
     fail "the viewer shows ${WIDTH}x$HEIGHT on a 1024x768 screen, not a 640x480 window"
 waitSeconds=300 waitFor "the playback's end" gameEnded
