@@ -62,8 +62,9 @@ RunError decodeRunFile(const Uint8* bytes, std::size_t size, RunRecord& out, Run
 // OtherVersion and OtherBuild name the record's version and build and this one's.
 void runErrorMessage(RunError error, const RunOrigin& origin, char* out, std::size_t capacity);
 
-// How a run ended, for a player: e.g. "game over after 4500 passes (3:00), score
-// 12500, 0 lives", NUL-terminated in out.
+// How a run ended, for a player, as a verb phrase that follows "the run": e.g. "ended
+// in game over after 4500 passes (3:00), with score 12500 and 0 lives", NUL-terminated
+// in out.
 void describeRunEnd(const RunEnd& end, char* out, std::size_t capacity);
 
 // The plain message for a playback that did not end as its record: both ends described.

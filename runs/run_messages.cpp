@@ -89,16 +89,19 @@ const char* runErrorName(RunError error) {
     return textOf(error).name;
 }
 
+// A verb phrase, so that every reader can put a subject in front of it ("the run ...",
+// "a run that ...") and have a sentence.
 void describeRunEnd(const RunEnd& end, char* out, std::size_t capacity) {
     const Uint32 seconds = end.passes * RUN_SLOT_MS / 1000;
-    const char* how = end.how == RunEndKind::GameOver ? "game over" : "ended";
+    const char* how =
+        end.how == RunEndKind::GameOver ? "ended in game over" : "was ended by the player";
     if (end.score < 0) {
         std::snprintf(out, capacity, "%s after %u passes (%u:%02u), before play", how,
                       static_cast<unsigned>(end.passes), static_cast<unsigned>(seconds / 60),
                       static_cast<unsigned>(seconds % 60));
         return;
     }
-    std::snprintf(out, capacity, "%s after %u passes (%u:%02u), score %d, %d lives", how,
+    std::snprintf(out, capacity, "%s after %u passes (%u:%02u), with score %d and %d lives", how,
                   static_cast<unsigned>(end.passes), static_cast<unsigned>(seconds / 60),
                   static_cast<unsigned>(seconds % 60), static_cast<int>(end.score),
                   static_cast<int>(end.lives));

@@ -117,7 +117,7 @@ int finishPlayback(const RunEnd& seen) {
         return VIEWER_MISMATCH;
     }
     describeRunEnd(seen, message, sizeof message);
-    std::printf("The playback ended as the run did: %s.\n", message);
+    std::printf("The playback ended as the run did: it %s.\n", message);
     return VIEWER_OK;
 }
 
@@ -130,10 +130,10 @@ int finishRecord(RunEndKind how) {
     // A file that can't be written loses nothing: the link is the whole run.
     if (!saveRun(runRecord, savePath)) {
         std::fprintf(stderr, "quarvix-runs: can't write the run file %s\n", savePath);
-        std::printf("The run (%s) is not saved. Its link:\n%s#%s\n", message, site, text);
+        std::printf("The run %s. It is not saved. Its link:\n%s#%s\n", message, site, text);
         return VIEWER_NOT_SAVED;
     }
-    std::printf("The run (%s) is saved in %s. Its link:\n%s#%s\n", message, savePath, site, text);
+    std::printf("The run %s. It is saved in %s. Its link:\n%s#%s\n", message, savePath, site, text);
     return VIEWER_OK;
 }
 

@@ -1,7 +1,7 @@
 // quarvix_runs_samples: writes the table of damaged and foreign runs out as files, for
 // the tests of every reader (the viewer here, the page in tests/web), and with a run
 // file given, that run with its end altered and sealed again, which must play but end
-// otherwise than it says.
+// otherwise than it says (DIR/altered.tsv: each file and the message it must get).
 //
 //   quarvix_runs_samples DIR [RUN]
 //
@@ -39,7 +39,20 @@ std::string messageFor(const DamagedSample& s) {
     return message;
 }
 
-// The run's end altered: each must play and then be told apart from what it says.
+// The message a reader must give for a playback that reaches SEEN, of a run that says
+// it ended at RECORDED (or that runs out of passes first, when SEEN is null).
+std::string endMessage(const RunEnd& recorded, const RunEnd* seen) {
+    char message[RUN_MAX_MESSAGE];
+    if (seen != nullptr) {
+        endMismatchMessage(recorded, *seen, message, sizeof message);
+    } else {
+        unendedMessage(recorded, message, sizeof message);
+    }
+    return message;
+}
+
+// The run's end altered: each must play and then be told apart from what it says, in
+// the words DIR/altered.tsv gives (a line each: file, message).
 bool writeAlteredEnds(const std::string& dir, const std::string& runPath) {
     std::ifstream in(runPath, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -49,14 +62,22 @@ bool writeAlteredEnds(const std::string& dir, const std::string& runPath) {
                      runPath.c_str());
         return false;
     }
+    const RunEnd played = scratch.end;
     RawRecord score = RawRecord::of(scratch);
     score.scorePlusOne += 500;
+    RunEnd claimed = played;
+    claimed.score += 500;
+    // One pass short: the playback runs out of passes before the run's own end.
     scratch.end.passes -= 1;
     const RawRecord shorter = RawRecord::of(scratch);
     const std::vector<Uint8> a = score.bytes();
     const std::vector<Uint8> b = shorter.bytes();
+    std::ofstream table(dir + "/altered.tsv");
+    table << "other-score.qrun\t" << endMessage(claimed, &played) << '\n'
+          << "one-pass-short.qrun\t" << endMessage(scratch.end, nullptr) << '\n';
     return writeFile(dir + "/other-score.qrun", std::string(a.begin(), a.end())) &&
-           writeFile(dir + "/one-pass-short.qrun", std::string(b.begin(), b.end()));
+           writeFile(dir + "/one-pass-short.qrun", std::string(b.begin(), b.end())) &&
+           static_cast<bool>(table);
 }
 
 }  // namespace

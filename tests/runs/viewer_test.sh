@@ -12,6 +12,7 @@ set -euo pipefail
 action=$1 viewer=$2 root=$3 out=$4 scratch=$5 library=${6:-classic}
 here=$(dirname "$0")
 source "$root/tests/support/sdl_libraries.sh"
+source "$root/tests/runs/end_words.sh"
 export SDL_VIDEODRIVER=dummy
 # The preload beside a sanitizer build, whose runtime would otherwise want to come first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
@@ -66,7 +67,7 @@ case $action in
     record)
         write_script deaths "$scratch/script"
         record "$scratch/script" "$out/desktop_run.qrun" "$out/desktop_run.flips"
-        grep -q "game over after .* 0 lives" "$out/desktop_run.qrun.out" ||
+        grep -Eq "$(run_end_pattern game-over "[0-9]+" "[0-9]+" 0)" "$out/desktop_run.qrun.out" ||
             fail "the scripted run did not end at game over: $(cat "$out/desktop_run.qrun.out")"
         grep '^https://quarvix.example/#' "$out/desktop_run.qrun.out" >"$out/desktop_run.link" ||
             fail "no link printed"
@@ -82,7 +83,7 @@ case $action in
     escape)
         write_script escape "$scratch/script"
         record "$scratch/script" "$scratch/escaped.qrun" "$scratch/recorded"
-        grep -q "ended after .* lives" "$scratch/escaped.qrun.out" ||
+        grep -Eq "$(run_end_pattern by-player)" "$scratch/escaped.qrun.out" ||
             fail "the run did not end on Escape: $(cat "$scratch/escaped.qrun.out")"
         play "$scratch/escaped.qrun" "$scratch/recorded"
         # A file that can't be written: status 5, and the run still given as its link.
@@ -117,13 +118,17 @@ case $action in
         ;;
     altered)
         "$out/quarvix_runs_samples" "$scratch" "$out/desktop_run.qrun"
-        for altered in other-score one-pass-short; do
+        count=0
+        while IFS=$'\t' read -r altered message; do
             status=0
-            timeout $bound "$viewer" play "$scratch/$altered.qrun" --no-pace --data "$root" \
+            timeout $bound "$viewer" play "$scratch/$altered" --no-pace --data "$root" \
                 >"$scratch/out" 2>"$scratch/err" || status=$?
             [ $status -eq 1 ] || fail "$altered: status $status, not 1: $(cat "$scratch/err")"
-            grep -q "did not end as the run did" "$scratch/err" || fail "$altered: $(cat "$scratch/err")"
-        done
+            [ "$(cat "$scratch/err")" = "$message" ] ||
+                fail "$altered: said '$(cat "$scratch/err")', not '$message'"
+            count=$((count + 1))
+        done <"$scratch/altered.tsv"
+        [ $count -eq 2 ] || fail "$count altered runs, not 2"
         ;;
     *) fail "unknown action $action" ;;
 esac

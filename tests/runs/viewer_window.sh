@@ -23,6 +23,7 @@ fi
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$root/tests/support/x_server.sh"
+source "$root/tests/runs/end_words.sh"
 xvfbPid= gamePid=
 stopAll() {
     [ -z "$gamePid" ] || stop_process "$gamePid"
@@ -88,11 +89,11 @@ waitFor "the recording's end" gameEnded
 status=$(endStatus)
 [ "$status" = 0 ] || fail "the recording ended with status $status"
 grep -q "is saved in .*win.qrun" "$scratch/record.out" || fail "no run saved"
-grep -q "ended after [0-9]* passes .*, score [0-9]*, [0-9] lives" "$scratch/record.out" ||
+grep -Eq "$(run_end_pattern by-player "[0-9]+" "[0-9]+")" "$scratch/record.out" ||
     fail "the run did not reach play and end on Escape"
 
 # --- played back in a window, at its pace -------------------------------------------
-passes=$(sed -n 's/.*ended after \([0-9]*\) passes.*/\1/p' "$scratch/record.out")
+passes=$(sed -En "s/.*$(run_end_pattern by-player '([0-9]+)').*/\\1/p" "$scratch/record.out")
 started=$(date +%s%N)
 startViewer play play win.qrun --flips played.txt
 waitFor "the playback's window" windowNamed "Quarvix - watching a run"

@@ -8,6 +8,7 @@
 #   link_everywhere.sh RUNS DATA wine VIEWER.exe WINE_CONSOLE PREFIX
 # DATA is the folder holding images/ (the project's root).
 set -euo pipefail
+source "$(dirname "$0")/../runs/end_words.sh"
 runs=$1 data=$2 reader=$3 viewer=$4
 scratch=$runs/$reader
 rm -rf "$scratch"
@@ -50,7 +51,7 @@ fi
 # The end the page showed, as the viewer says it.
 read -r passes score lives < <(sed -E 's/.*"passes":([0-9]+).*"score":(-?[0-9]+).*"lives":([0-9]+).*/\1 \2 \3/' \
     "$runs/page_run.end")
-grep -q "ended as the run did: .*\b$passes passes\b.*score $score, $lives li" "$scratch/out" || {
+grep -Eq "ended as the run did: it $(run_end_pattern any "$passes" "$score" "$lives")" "$scratch/out" || {
     echo "the $reader viewer does not end with the page's $passes passes, score $score, $lives lives" >&2
     exit 1
 }

@@ -9,9 +9,15 @@ zip=$1 prefix=$2 runs=$3 scratch=$4
 here=$(dirname "$(readlink -f "$0")")
 source "$here/wine_env.sh"
 source "$here/../support/x_server.sh"
+quarvix_wine_env "$prefix"
 xvfbPid= gamePid=
+# The viewer first, then Wine's session of this prefix, then the X server. Left
+# running, the session (its server, desktop and services) outlives the test: it keeps
+# the X servers' lock open (inherited), writes the lost display's errors into out.txt,
+# and a test starting in this prefix before it ends joins a desktop on a dead display.
 stopAll() {
     [ -z "$gamePid" ] || stop_process "$gamePid"
+    timeout 20 wineserver -k 2>/dev/null || true
     [ -z "$xvfbPid" ] || stop_process "$xvfbPid"
 }
 trap stopAll EXIT
@@ -25,7 +31,6 @@ source "$here/../support/wait_for_game.sh"
 rm -rf "$scratch" && mkdir -p "$scratch/game"
 unzip -q "$zip" -d "$scratch/game"
 cp "$runs/desktop_run.qrun" "$scratch/run.qrun"
-quarvix_wine_env "$prefix"
 start_x_server 1024x768x24 "$scratch/xvfb.log" || fail "no X server of our own"
 xvfbPid=$XVFB_PID
 
@@ -33,9 +38,12 @@ xvfbPid=$XVFB_PID
 (cd "$scratch" && exec wine game/quarvix-runs.exe play run.qrun --no-pace --flips flips.txt \
     >out.txt 2>&1 </dev/null) &
 gamePid=$!
-window() { timeout 5 xdotool search --name '^Quarvix - watching a run$' | head -n 1 | grep .; }
-waitSeconds=60 waitFor "the viewer's window" window
-eval "$(timeout 5 xdotool getwindowgeometry --shell "$(window)")"
+# Keeps the window's id: a second search could come after the unpaced run's end.
+findWindow() { id=$(timeout 5 xdotool search --name '^Quarvix - watching a run$' | head -n 1 | grep .); }
+waitSeconds=60 waitFor "the viewer's window" findWindow
+geometry=$(timeout 5 xdotool getwindowgeometry --shell "$id") ||
+    fail "the viewer's window went away before its size was read"
+eval "$geometry"
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] ||
     fail "the viewer shows ${WIDTH}x$HEIGHT on a 1024x768 screen, not a 640x480 window"
 waitSeconds=300 waitFor "the playback's end" gameEnded
