@@ -20,10 +20,17 @@ const RUNS = [
 // In the page: a player's spells of steering (one way, or not at all) and of fire
 // (held, tapped, or not), each 4 to 40 passes, from a seeded generator; the player
 // also steers away from an enemy about to fall on the ship, as a player does, so that
-// the run lasts. Ends with Escape; the passes played, or an error.
+// the run lasts. Ends with Escape; the passes played, or an error. The passes go
+// undrawn: WebGL's context is lost first, as a GPU may take it, and the page then
+// goes on without drawing. Drawn, every pass would hand a frame to the GPU process
+// within this one task, thousands of them (gigabytes of texture for 10 minutes),
+// and on a machine of two cores that process then holds back the page's next frames,
+// and the waits that look for them, far longer than their bounds.
 function playScripted(passes, seed) {
   const input = window.quarvixInput;
   const run = window.quarvixRun;
+  const gl = run.quarvixCanvas && run.quarvixCanvas.gl;
+  if (gl) gl.getExtension('WEBGL_lose_context').loseContext();
   let state = seed >>> 0;
   const random = (n) => {
     state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
